@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+
+#include "terra/console/format.hpp"
+#include "terra/console/list_input.hpp"
+
+namespace terra::console {
+
+// Thrown by a stop: the run is over and the process ends with this status
+// (0 after the normal stop, 1 after the fatal input error). The entry point
+// catches it; a test can catch it too.
+struct ProgramExit {
+  int status;
+};
+
+// The console: the only writer of standard output. It owns the record model
+// (carriage control with the deferred CR LF line end), buffers its output and
+// flushes it before every read and at every stop.
+class Console {
+ public:
+  // interactive: the input is a terminal, whose end-of-file condition a user
+  // clears by typing on; a pipe or file that has ended stays ended.
+  Console(std::istream& in, std::ostream& out, bool interactive);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Builds the records of format from values and shows them.
+  void write(const Format& format, std::initializer_list<Value> values = {});
+
+  // List-directed read (prompt line ended first).
+  ReadOutcome read_list(std::initializer_list<ListTarget> targets);
+
+  // Text read of one line: its first width characters, blank-padded. The end
+  // of input here is the fatal input error.
+  std::string read_text(int width);
+
+  // True once the input has ended for good (never for an interactive input).
+  bool input_exhausted() const { return exhausted_; }
+
+  // Normal stop: ends an open line, writes "Stop - Program terminated." and
+  // throws ProgramExit{0}.
+  [[noreturn]] void stop();
+
+  // Fatal input error: flushes, reports the failed console read on standard
+  // error and throws ProgramExit{1}.
+  [[noreturn]] void fatal_end_of_input();
+
+  // Writes the buffered output to the stream.
+  void flush();
+
+  // Lets the arithmetic-fault handler write the buffered output first.
+  void register_for_fault_report() const;
+
+ private:
+  void show_record(const std::string& record);
+  std::optional<std::string> next_line();
+
+  std::istream& in_;
+  std::ostream& out_;
+  bool interactive_;
+  bool exhausted_ = false;
+  bool line_open_ = false;
+  std::string buffer_;
+  const char* buffer_data_ = nullptr;
+  std::size_t buffer_size_ = 0;
+};
+
+}  // namespace terra::console

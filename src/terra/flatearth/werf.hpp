@@ -1,0 +1,13 @@
+#pragma once
+
+#include "terra/console/console.hpp"
+#include "terra/numeric/complex.hpp"
+
+namespace terra {
+
+// Faddeeva function w(z) = exp(-z^2) erfc(-iz) in single precision. An
+// argument whose exp(-z^2) would leave the single-precision range writes its
+// diagnostic and stops the run through console.
+Complex werf(const Complex& z, console::Console& console);
+
+}  // namespace terra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+namespace terra {
+
+// Exit status of a run ended by an arithmetic fault (invalid operation,
+// division by zero, overflow). 0 is the normal stop, 1 the fatal input error.
+inline constexpr int arithmetic_fault_status = 3;
+
+// What the fault report names.
+enum class Fault { invalid_operation, division_by_zero, overflow, unknown };
+
+// Unmasks the invalid-operation, division-by-zero and overflow traps of the
+// floating-point unit and installs the SIGFPE handler that reports them.
+// Underflow and inexact results stay masked.
+void install_fault_trap();
+
+// The output the fault handler writes to standard output before its report,
+// so that everything the program has produced reaches the screen first. The
+// console registers its buffer here; the handler reads *size bytes at data.
+void register_pending_output(const char* const* data, const std::size_t* size);
+
+// Writes the pending output, then the report naming the fault to standard
+// error, and ends the program with arithmetic_fault_status. Safe to call from
+// the signal handler; also the end of a checked conversion that is out of range.
+[[noreturn]] void report_fault(Fault fault) noexcept;
+
+}  // namespace terra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace terra {
+
+// The arithmetic model: every stored real is an IEEE single-precision value,
+// every formula is evaluated in x87 extended precision (64-bit significand,
+// round to nearest) and rounded once where its result is stored.
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "terra needs a long double with a 64-bit significand");
+
+// Extended-precision working value: a formula's intermediate, never stored.
+using Ext = long double;
+
+// A stored real. An expression of Reals converts to long double and runs in
+// extended precision; constructing a Real from its result is the one rounding.
+class Real {
+ public:
+  constexpr Real() = default;
+  constexpr Real(long double value) : value_(static_cast<float>(value)) {}
+
+  constexpr operator long double() const { return value_; }
+  constexpr float value() const { return value_; }
+
+ private:
+  float value_ = 0.0f;
+};
+
+// Elementary functions of the model: the long double ones, so that a Real
+// argument is widened exactly and the result rounds only where it is stored.
+inline Ext sqrt(Real x) { return sqrtl(x); }
+inline Ext exp(Real x) { return expl(x); }
+inline Ext log10(Real x) { return log10l(x); }
+inline Ext sin(Real x) { return sinl(x); }
+inline Ext cos(Real x) { return cosl(x); }
+inline Ext asin(Real x) { return asinl(x); }
+inline Ext abs(Real x) { return fabsl(x); }
+inline Ext pow(Real x, Real y) { return powl(x, y); }
+
+}  // namespace terra

@@ -1,0 +1,12 @@
+#include "terra/regime/surface_impedance.hpp"
+
+namespace terra {
+
+Complex surface_impedance(const Complex& eps_c, int32_t ipol, Real c) {
+  const CExt z{eps_c.re - c * c, eps_c.im};
+  Complex impedance = sqrt(z);
+  if (ipol == 1) impedance = impedance / eps_c;
+  return impedance;
+}
+
+}  // namespace terra
