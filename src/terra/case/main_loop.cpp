@@ -70,14 +70,10 @@ void write_row(const Run& run, Console& console) {
 
 void run_table(Run& run, Console& console) {
   PathParams& path = run.path;
-  NormParams& norm = run.norm;
   const RunControl& control = run.control;
   path.d_km = control.d_min_km;
   for (;;) {
-    path.theta = path.d_km / path.a_eff_km;
-    norm.x_dist = norm.m_param * path.theta;
-    select_method(run.control.flag_m5, norm);
-    compute_attenuation(run, console);
+    compute_distance(run, console);
     write_row(run, console);
     // The distance accumulates in single precision; the test uses the unrounded sum.
     const Ext next = path.d_km + control.d_step_km;
@@ -97,6 +93,15 @@ void ask_menu(int32_t& menu_choice, Console& console) {
 }
 
 }  // namespace
+
+void compute_distance(Run& run, Console& console) {
+  PathParams& path = run.path;
+  NormParams& norm = run.norm;
+  path.theta = path.d_km / path.a_eff_km;
+  norm.x_dist = norm.m_param * path.theta;
+  select_method(run.control.flag_m5, norm);
+  compute_attenuation(run, console);
+}
 
 void main_loop(Run& run, Console& console) {
   run.path.ipol = 1;

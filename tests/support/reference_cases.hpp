@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "terra/numeric/complex.hpp"
+
+namespace terra::testing {
+
+// One row of tests/data/reference_w.csv: a case as typed at the dialog and
+// its high-precision W with the printed quantities derived from it.
+struct ReferenceCase {
+  // The inputs as typed (the strings of the file, read by the dialog).
+  std::string freq_mhz, erp_kw, ipol, k_factor, sigma_sm, eps_r, h_lower_m, h_upper_m, d_km;
+  double w_re, w_im, db_atten, e_dbu, tx_loss, fs_loss;
+
+  // A short name for failure messages.
+  std::string name() const;
+};
+
+// All rows of the reference file; fails the calling test on a malformed row
+// or an unexpected row count.
+std::vector<ReferenceCase> load_reference_cases();
+
+// What the program computes for a reference case's distance as the first
+// distance of a table of one row.
+struct DistanceResult {
+  int method_code;
+  Complex w;
+  std::string console_output;  // everything the run wrote, dialog included
+};
+DistanceResult compute_reference_case(const ReferenceCase& reference);
+
+}  // namespace terra::testing
