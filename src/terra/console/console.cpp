@@ -1,9 +1,7 @@
 #include "terra/console/console.hpp"
 
-#include <iostream>
 #include <istream>
 #include <ostream>
-#include <vector>
 
 #include "terra/console/fields.hpp"
 #include "terra/numeric/fault.hpp"
@@ -13,55 +11,58 @@ namespace {
 
 constexpr std::string_view line_end = "\r\n";
 
+// What the "1" control character writes: a new page on the devices it was
+// made for, an empty line and a form feed on a screen.
+constexpr std::string_view new_page = "\r\n\f\b \r";
+
 // Output is handed to the stream in blocks of about this size, so that a long
 // table is not one system call a row.
 constexpr std::size_t flush_threshold = 1 << 16;
 
-// Builds the records of one write: literals and fields append text, nX leaves
-// blanks that appear only if something follows them in the same record.
-std::vector<std::string> build_records(const Format& format, std::initializer_list<Value> values) {
-  std::vector<std::string> records(1);
-  std::size_t pending_blanks = 0;
-  auto next_value = values.begin();
-  auto place = [&](std::string& record) {
-    record.append(pending_blanks, ' ');
-    pending_blanks = 0;
-  };
-  for (const FormatItem& item : format.items()) {
-    std::string& record = records.back();
-    switch (item.kind) {
-      case FormatItem::Kind::literal:
-        place(record);
-        record.append(item.text);
-        break;
-      case FormatItem::Kind::skip:
-        pending_blanks += static_cast<std::size_t>(item.columns);
-        break;
-      case FormatItem::Kind::record_end:
-        pending_blanks = 0;
-        records.emplace_back();
-        break;
-      case FormatItem::Kind::field:
-        if (next_value == values.end()) return records;
-        place(record);
-        append_field(record, item.field, *next_value++);
-        break;
-    }
-  }
-  return records;
-}
-
 }  // namespace
 
-Console::Console(std::istream& in, std::ostream& out, bool interactive)
-    : in_(in), out_(out), interactive_(interactive) {}
+Console::Console(std::istream& in, std::ostream& out, bool interactive, std::ostream& err)
+    : in_(in), out_(out), err_(err), interactive_(interactive) {}
 
 Console::~Console() { flush(); }
 
 void Console::register_for_fault_report() const { register_pending_output(&buffer_data_, &buffer_size_); }
 
+// Builds the records of the format in turn: literals and fields append text,
+// nX leaves blanks that appear only if something follows them in the same
+// record, "/" shows the record and starts the next. When the values run out
+// the write stops at the next data field; the record it was building is
+// still shown.
 void Console::write(const Format& format, std::initializer_list<Value> values) {
-  for (const std::string& record : build_records(format, values)) show_record(record);
+  record_.clear();
+  std::size_t pending_blanks = 0;
+  auto next_value = values.begin();
+  auto place = [&] {
+    record_.append(pending_blanks, ' ');
+    pending_blanks = 0;
+  };
+  for (const FormatItem& item : format.items()) {
+    if (item.kind == FormatItem::Kind::field && next_value == values.end()) break;
+    switch (item.kind) {
+      case FormatItem::Kind::literal:
+        place();
+        record_.append(item.text);
+        break;
+      case FormatItem::Kind::skip:
+        pending_blanks += static_cast<std::size_t>(item.columns);
+        break;
+      case FormatItem::Kind::record_end:
+        show_record(record_);
+        record_.clear();
+        pending_blanks = 0;
+        break;
+      case FormatItem::Kind::field:
+        place();
+        append_field(record_, item.field, *next_value++);
+        break;
+    }
+  }
+  show_record(record_);
   if (buffer_.size() >= flush_threshold) flush();
 }
 
@@ -71,23 +72,34 @@ void Console::show_record(const std::string& record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {
     case '0':
-      if (line_open_) buffer_ += line_end;
-      buffer_ += line_end;
+      if (line_open_) emit(line_end);
+      emit(line_end);
       break;
     case '1':
-      buffer_ += "\r\n\f\b \r";
+      emit(new_page);
       break;
     case '+':
-      buffer_ += '\r';
+      emit("\r");
       break;
     default:
-      if (line_open_) buffer_ += line_end;
+      end_open_line();
       break;
   }
-  if (!record.empty()) buffer_.append(record, 1);
+  if (!record.empty()) emit(std::string_view(record).substr(1));
   line_open_ = true;
+}
+
+// Appends to the output buffer and keeps the view the fault handler writes
+// from up to date (an append may move the buffer).
+void Console::emit(std::string_view text) {
+  buffer_ += text;
   buffer_data_ = buffer_.data();
   buffer_size_ = buffer_.size();
+}
+
+void Console::end_open_line() {
+  if (line_open_) emit(line_end);
+  line_open_ = false;
 }
 
 void Console::flush() {
@@ -113,8 +125,10 @@ std::optional<std::string> Console::next_line() {
   return line;
 }
 
+// A read starts below the prompt, and the line the user typed is ended by
+// the Enter key, so no line is open after it.
 ReadOutcome Console::read_list(std::initializer_list<ListTarget> targets) {
-  if (line_open_) buffer_ += line_end;
+  end_open_line();
   flush();
   const ReadOutcome outcome =
       console::read_list([this] { return next_line(); }, std::span<const ListTarget>(targets.begin(), targets.size()));
@@ -123,29 +137,27 @@ ReadOutcome Console::read_list(std::initializer_list<ListTarget> targets) {
 }
 
 std::string Console::read_text(int width) {
-  if (line_open_) buffer_ += line_end;
+  end_open_line();
   flush();
   std::optional<std::string> line = next_line();
   if (!line) fatal_end_of_input();
-  line_open_ = false;
   std::string text = line->substr(0, static_cast<std::size_t>(width));
   text.resize(static_cast<std::size_t>(width), ' ');
   return text;
 }
 
 void Console::stop() {
-  if (line_open_) buffer_ += line_end;
-  line_open_ = false;
-  buffer_ += "Stop - Program terminated.";
-  buffer_ += line_end;
+  end_open_line();
+  emit("Stop - Program terminated.");
+  emit(line_end);
   flush();
   throw ProgramExit{0};
 }
 
 void Console::fatal_end_of_input() {
   flush();
-  std::cerr << "\r\nFatal input error: a read from the console (standard input) met the end of file.\r\n";
-  std::cerr.flush();
+  err_ << "\r\nFatal input error: a read from the console (standard input) met the end of file.\r\n";
+  err_.flush();
   throw ProgramExit{1};
 }
 

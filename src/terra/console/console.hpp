@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <iosfwd>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "terra/console/format.hpp"
@@ -23,8 +24,9 @@ struct ProgramExit {
 class Console {
  public:
   // interactive: the input is a terminal, whose end-of-file condition a user
-  // clears by typing on; a pipe or file that has ended stays ended.
-  Console(std::istream& in, std::ostream& out, bool interactive);
+  // clears by typing on; a pipe or file that has ended stays ended. err
+  // receives the fatal input-error report.
+  Console(std::istream& in, std::ostream& out, bool interactive, std::ostream& err = std::cerr);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -58,13 +60,17 @@ class Console {
 
  private:
   void show_record(const std::string& record);
+  void emit(std::string_view text);
+  void end_open_line();
   std::optional<std::string> next_line();
 
   std::istream& in_;
   std::ostream& out_;
+  std::ostream& err_;
   bool interactive_;
   bool exhausted_ = false;
   bool line_open_ = false;
+  std::string record_;  // the record being built by write, kept for its capacity
   std::string buffer_;
   const char* buffer_data_ = nullptr;
   std::size_t buffer_size_ = 0;
