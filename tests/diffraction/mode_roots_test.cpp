@@ -1,0 +1,66 @@
+#include "terra/diffraction/mode_roots.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/fault_flags.hpp"
+
+namespace terra {
+namespace {
+
+// Exact roots of w'(t) - q w(t) = 0 with w(t) = Ai(t e^(-2 pi i/3)) up to a
+// constant factor, computed with mpmath at 30 digits: the root continued from
+// the zero of Ai' by 400 fourth-order Runge-Kutta steps in q, each step
+// corrected onto the root by findroot, then polished by findroot.
+struct RootCase {
+  const char* name;
+  Complex q;
+  int32_t s;
+  double re, im;
+  double tolerance;  // on |t - root|
+};
+
+// The continuation has no convergence test: its error is that of a few
+// Runge-Kutta steps in single precision, about an ulp of t (1e-7 at |t| = 1)
+// to a few units in the sixth decimal where few steps cover a long path.
+const RootCase root_cases[] = {
+    // q within 30 degrees of the real axis: 32 steps, near an ulp.
+    {"q = 0.05 - 0.02i", {0.05f, -0.02f}, 0, 0.55191708057275244, -0.85057637097699583, 1e-6},
+    // near the real axis again, 80 steps over a long path: a few units in the sixth decimal.
+    {"q = 2 - i", {2.0f, -1.0f}, 0, 1.6570828074517855, -1.7712826991479174, 6e-6},
+    // two steps from q = 0: within about 1e-5.
+    {"q = 0.3 - 0.3i", {0.3f, -0.3f}, 0, 0.90176015201155748, -0.85666667692399674, 1.5e-5},
+    // two steps from q = infinity: within about 1e-5.
+    {"q = 20 - 25i", {20.0f, -25.0f}, 0, 1.1885639961105064, -2.0004465595335349, 1.5e-5},
+    // Re q = 0 counts as far from the real axis: continued from q = 0.
+    {"q = -0.5i", {0.0f, -0.5f}, 0, 0.83051591171804366, -1.1199523696947622, 5e-6},
+    // s = 10 starts from the last tabulated zeros, s = 11 from the asymptotic
+    // forms; |t| near 13, where an ulp is 1e-6, and a wrong start digit moves
+    // the root by far more than the bound.
+    {"s = 10, q = 0.3 - 0.3i", {0.3f, -0.3f}, 10, 6.6621500904836144, -11.477216192513209, 5e-6},
+    {"s = 11, q = 0.3 - 0.3i", {0.3f, -0.3f}, 11, 7.0849155251880080, -12.213203975473357, 5e-6},
+    {"s = 10, q = 20 - 25i", {20.0f, -25.0f}, 10, 6.8652459229030477, -11.832647687374351, 5e-6},
+    {"s = 11, q = 20 - 25i", {20.0f, -25.0f}, 11, 7.2834156812121716, -12.556931597047175, 5e-6},
+    // 32 steps near the real axis, each rounding t (ulp 9.5e-7 at |t| = 14):
+    // up to 32 half-ulps if the roundings go one way.
+    {"s = 11, q = 0.05 - 0.02i", {0.05f, -0.02f}, 11, 7.0587505184280439, -12.218559467733177, 1.6e-5},
+    // High modes from the asymptotic start: a few ulps of t (4e-6 at |t| = 33, 8e-6 at 79).
+    {"s = 40, q = 0.3 - 0.3i", {0.3f, -0.3f}, 40, 16.518350959199797, -28.585764649843685, 1.5e-5},
+    {"s = 149, q = 0.3 - 0.3i", {0.3f, -0.3f}, 149, 39.548541628819075, -68.489714389318732, 4e-5},
+    {"s = 149, q = 20 - 25i", {20.0f, -25.0f}, 149, 39.651068558570846, -68.618799384209315, 4e-5},
+};
+
+TEST(ModeRoots, FollowsTheRootToTheWantedQ) {
+  for (const RootCase& c : root_cases) {
+    const testing::FaultFlags flags;
+    Complex t;
+    mode_roots(c.s, c.q, t);
+    EXPECT_FALSE(flags.raised()) << c.name;
+    EXPECT_LT(std::hypot(t.re - c.re, t.im - c.im), c.tolerance)
+        << c.name << ": t = " << t.re << " " << t.im;
+  }
+}
+
+}  // namespace
+}  // namespace terra
