@@ -1,0 +1,74 @@
+#include "terra/numeric/fault.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <sstream>
+
+#include "terra/case/run.hpp"
+#include "terra/numeric/convert.hpp"
+
+namespace terra {
+namespace {
+
+// Each fault ends the process at once with its own status and a report that
+// names it; nothing returns to the caller.
+TEST(FaultTrap, TrappedFaultsAreReportedByName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  volatile long double zero = 0.0L;
+  volatile float big = FLT_MAX;
+  EXPECT_EXIT(
+      {
+        install_fault_trap();
+        volatile long double r = 1.0L / zero;
+        (void)r;
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status), "division by zero");
+  EXPECT_EXIT(
+      {
+        install_fault_trap();
+        volatile long double r = sqrtl(-1.0L - zero);
+        (void)r;
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status), "invalid operation");
+  EXPECT_EXIT(
+      {
+        install_fault_trap();
+        // Beyond the single-precision range when stored; x87 reports the
+        // fault at the next floating-point instruction.
+        volatile float stored = Real(static_cast<long double>(big) * 2.0L).value();
+        volatile long double next = stored + 1.0L;
+        (void)next;
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+}
+
+TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
+  EXPECT_EQ(trunc_to_int(-2.9L), -2);
+  EXPECT_EQ(floor_to_int(-2.1L), -3);
+  EXPECT_EQ(trunc_to_int(2147483647.9L), 2147483647);
+  EXPECT_EXIT(trunc_to_int(2147483648.0L), ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+  EXPECT_EXIT(floor_to_int(-2147483648.5L), ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+}
+
+// A frequency or an ERP of 0 meets the logarithm of the derived quantities.
+TEST(FaultTrap, ZeroFrequencyOrPowerEndsTheRun) {
+  struct Row {
+    const char* name;
+    const char* typed;
+  } rows[] = {{"frequency 0", "T\n0\n/\n/\n/\n/\n/\n"}, {"ERP 0", "T\n/\n0\n/\n/\n/\n/\n"}};
+  for (const Row& row : rows) {
+    EXPECT_EXIT(
+        {
+          install_fault_trap();
+          std::istringstream in(row.typed);
+          std::ostringstream out;
+          run_program(in, out, false);
+        },
+        ::testing::ExitedWithCode(arithmetic_fault_status), "division by zero")
+        << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace terra
