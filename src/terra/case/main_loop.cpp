@@ -77,8 +77,12 @@ void run_table(Run& run, Console& console) {
     write_row(run, console);
     // The distance accumulates in single precision; the test uses the unrounded sum.
     const Ext next = path.d_km + control.d_step_km;
+    const Real previous = path.d_km;
     path.d_km = next;
     if (next > control.d_max_km) return;
+    // An increment below the resolution of the stored distance would repeat
+    // this row for ever: the table ends instead.
+    if (path.d_km == previous) return;
   }
 }
 

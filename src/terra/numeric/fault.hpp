@@ -26,4 +26,10 @@ void register_pending_output(const char* const* data, const std::size_t* size);
 // the signal handler; also the end of a checked conversion that is out of range.
 [[noreturn]] void report_fault(Fault fault) noexcept;
 
+// A harness that runs many programs in one process (the fuzzer) takes the
+// fault itself instead of ending the process: the hook must not return (it
+// jumps back to the harness). Null restores the report and exit.
+using FaultHook = void (*)(Fault);
+void set_fault_hook(FaultHook hook);
+
 }  // namespace terra
