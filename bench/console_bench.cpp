@@ -1,0 +1,49 @@
+// Cost of one formatted table row: the four field conversions and the record.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+
+#include "terra/console/console.hpp"
+#include "terra/console/fields.hpp"
+#include "terra/console/format.hpp"
+
+namespace {
+
+using namespace terra::console;
+
+// Discards what it is given, like /dev/null, without a system call.
+class NullBuffer : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return c; }
+};
+
+void BM_TableRow(benchmark::State& state) {
+  const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
+  NullBuffer null;
+  std::ostream out(&null);
+  std::istringstream in;
+  Console console(in, out, false);
+  float d_km = 1.0f;
+  for (auto _ : state) {
+    console.write(row, {d_km, 69.54321f - d_km * 1e-3f, 86.4567f + d_km * 1e-3f, 72.4512f});
+    d_km += 1.0f;
+  }
+}
+BENCHMARK(BM_TableRow);
+
+void BM_FixedField(benchmark::State& state) {
+  std::string out;
+  float v = 12.345678f;
+  for (auto _ : state) {
+    out.clear();
+    append_fixed(out, v, 9, 2);
+    benchmark::DoNotOptimize(out.data());
+    v += 0.001f;
+  }
+}
+BENCHMARK(BM_FixedField);
+
+}  // namespace
