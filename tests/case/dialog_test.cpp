@@ -79,8 +79,8 @@ TEST(ParameterDialog, NormalisedHeightsAreFormedLeftToRightFromStoredValues) {
   EXPECT_NEAR(run->norm.y_upper, 209.58441 * 0.3 / 87.383621, 1e-6);
 }
 
-// Validation: each row types the answers for one prompt after the start-up
-// answers before it; the prompt must be shown again the given number of times.
+// Validation: each row answers one prompt with invalid values, then a valid
+// one; "/" would keep the invalid value and repeat the prompt again.
 TEST(ParameterDialog, InvalidAnswersRepeatOnlyTheirPrompt) {
   struct Row {
     const char* name;
@@ -89,10 +89,10 @@ TEST(ParameterDialog, InvalidAnswersRepeatOnlyTheirPrompt) {
     int shown;
   } rows[] = {
       {"polarisation 0, 3, 1.5", "T\n/\n/\n0\n3\n1.5\n2,1\n/\n/\n/\n/\n/\n/\n", "HORIZONTAL POLARIZATION-ENTER", 4},
-      {"radius ratio 0 and -1", "T\n/\n/\n/\n0\n-1\n/\n/\n/\n/\n/\n/\n", "(EARTH RADIUS).", 3},
-      {"conductivity 0", "T\n/\n/\n/\n/\n0\n/\n/\n/\n/\n/\n", "CONDUCTIVITY", 2},
-      {"permittivity -2", "T\n/\n/\n/\n/\n/\n-2\n/\n/\n/\n/\n", "DIELECTRIC", 2},
-      {"lower height -1", "T\n/\n/\n/\n/\n/\n/\n-1\n/\n/\n/\n", "LOWER ANTENNA HEIGHT", 2},
+      {"radius ratio 0 and -1", "T\n/\n/\n/\n0\n-1\n1\n/\n/\n/\n/\n/\n", "(EARTH RADIUS).", 3},
+      {"conductivity 0", "T\n/\n/\n/\n/\n0\n.01\n/\n/\n/\n/\n", "CONDUCTIVITY", 2},
+      {"permittivity -2", "T\n/\n/\n/\n/\n/\n-2\n4\n/\n/\n/\n", "DIELECTRIC", 2},
+      {"lower height -1", "T\n/\n/\n/\n/\n/\n/\n-1\n0\n/\n/\n", "LOWER ANTENNA HEIGHT", 2},
       {"higher below lower", "T\n/\n/\n/\n/\n/\n/\n50\n20\n60\n/\n", "HIGHER ANTENNA HEIGHT", 2},
       {"higher below lower: lower not asked again", "T\n/\n/\n/\n/\n/\n/\n50\n20\n60\n/\n", "LOWER ANTENNA HEIGHT", 1},
       {"distance 0,,90 then good", "T\n/\n/\n/\n/\n/\n/\n/\n/\n0,,90\n5\n", "DISTANCE MIN", 2},

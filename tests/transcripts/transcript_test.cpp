@@ -25,7 +25,14 @@ TEST(Transcript, ScriptedSessionsReproduceTheirOutputExactly) {
     const char* name;
     int status;
   } rows[] = {
-      {"startup_defaults", 0},
+      // Menu answers: a read error shows the menu again; 0, -5 and "/" (the
+      // previous answer) give a heights-and-distances pass; 2 a new case; 99 stops.
+      {"menu_outcomes", 0},
+      // End of input at the menu stops the program.
+      {"end_at_menu", 0},
+      // Repeated prompts and list-directed forms: a long identifier, a read
+      // error, null values, a repeat count, empty lines, rejected values shown.
+      {"validation", 0},
   };
   for (const Row& row : rows) {
     const auto transcript = testing::run_whole_program(read_file(std::string(row.name) + ".in"));
