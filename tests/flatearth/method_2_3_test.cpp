@@ -34,10 +34,14 @@ class FlatEarthTest : public ::testing::Test {
   console::Console console{in, out, false};
 };
 
-// Around the switch at |u| = 50. On the error-function side F = 1 + (about -1)
-// keeps the roundings of a value near 1: 3e-7 absolute, with 1.772454 itself
-// 1.5e-7 relative off sqrt(pi). The asymptotic series has only its rounding
-// (2e-6 relative of F, about 4e-10); its first omitted term 945 t^5 is 1e-16.
+// Bounds on F in this file: where werf sums its series, sqrt(pi) |u| times the
+// series' own error at u (the degree-8 Taylor remainder about u's grid point,
+// from mpmath), plus 3e-7 for the roundings of 1 + (about -1) and for 1.772454
+// being 1.5e-7 relative off sqrt(pi), with a fifth more for the roundings of
+// the series; in the rational region 3e-7 absolute. The asymptotic series has
+// only its rounding (2e-6 relative of F); its first omitted term 945 t^5 is 1e-16.
+// Around the switch at |u| = 50 the two sides differ by about 1e-7 from the
+// exact F, so the bounds tell which side was taken.
 TEST(FlatEarthF, SwitchesToTheAsymptoticSeriesAboveFifty) {
   std::istringstream in;
   std::ostringstream out;
@@ -45,25 +49,19 @@ TEST(FlatEarthF, SwitchesToTheAsymptoticSeriesAboveFifty) {
   struct Row {
     float x, y;
     double f_re, f_im;
-    bool asymptotic;
+    double bound;
   } rows[] = {
-      {-30.0f, 40.0f, 5.61010936664e-5, -0.000191935409079, false},  // |u| = 50 exactly
-      {-30.000002f, 40.0f, 5.61010793828e-5, -0.000191935403726, true},
-      {-40.0f, 30.000002f, -5.58987115273e-5, -0.000192064427385, true},
-      {-35.0f, 36.0f, 5.70357689307e-6, -0.000198248560664, true},
-      {-7.0f, 6.0f, -0.000799453934953, -0.00584172548476, false},
-      {-2.0f, 1.5f, -0.00385661193898, -0.0802463656164, false},
-      {-0.3f, 0.4f, 0.46071459436, -0.215916354847, false},
+      {-30.0f, 40.0f, 5.61010936664e-5, -0.000191935409079, 3e-7},  // |u| = 50 exactly: werf
+      {-30.000002f, 40.0f, 5.61010793828e-5, -0.000191935403726, 2e-6 * 2.0e-4},
+      {-40.0f, 30.000002f, -5.58987115273e-5, -0.000192064427385, 2e-6 * 2.0e-4},
+      {-35.0f, 36.0f, 5.70357689307e-6, -0.000198248560664, 2e-6 * 2.0e-4},
+      {-7.0f, 6.0f, -0.000799453934953, -0.00584172548476, 3e-7},
+      {-2.0f, 1.5f, -0.00385661193898, -0.0802463656164, 8e-7},   // series about 2 + 2i, mirrored
+      {-0.3f, 0.4f, 0.46071459436, -0.215916354847, 3.5e-5},      // series about 0, remainder 3.2e-5
   };
   for (const Row& row : rows) {
     const Complex f = flat_earth_f(Complex{row.x, row.y}, console);
-    // Series cells (2,2) and (0,0): werf off by up to 1e-4 and 6e-4, times sqrt(pi) |u|.
-    const double u = std::hypot(row.x, row.y);
-    const double bound = row.asymptotic ? 2e-6 * std::hypot(row.f_re, row.f_im)
-                         : u < 1        ? 1.8 * u * 6e-4
-                         : u < 4        ? 1.8 * u * 1e-4
-                                        : 3e-7;
-    EXPECT_LT(distance(f, row.f_re, row.f_im), bound) << row.x << " + " << row.y << "i";
+    EXPECT_LT(distance(f, row.f_re, row.f_im), row.bound) << row.x << " + " << row.y << "i";
   }
 }
 
@@ -79,9 +77,7 @@ TEST_F(FlatEarthTest, ZeroOrNegativeDistanceGivesOne) {
   }
 }
 
-// Code 2 on the ground is the Sommerfeld-Norton function. Bound: the werf
-// bound of u's region times sqrt(pi) |u| (6e-4 next to the origin, 1e-4 in the
-// other series cells, 3e-7 of the result beyond), or 2e-6 relative asymptotically.
+// Code 2 on the ground is the Sommerfeld-Norton function; bounds on F as above.
 TEST_F(FlatEarthTest, GroundPathIsTheNortonFunction) {
   struct Row {
     Complex delta;
@@ -91,10 +87,10 @@ TEST_F(FlatEarthTest, GroundPathIsTheNortonFunction) {
   } rows[] = {
       // 10 MHz, eps 10, 0.01 S/m, vertical, 10, 1 and 0.1 km: |u| = 7.05, 2.23, 0.705
       {{0.190124437f, 0.106378585f}, 209.584396f, 10.0f, -0.0087024729442, -0.00554550743016, 3e-7},
-      {{0.190124437f, 0.106378585f}, 209.584396f, 1.0f, -0.0831729428897, -0.0937440951772, 1.8 * 2.23 * 1e-4},
-      {{0.190124437f, 0.106378585f}, 209.584396f, 0.1f, 0.289857315552, -0.533477838756, 1.8 * 0.705 * 6e-4},
+      {{0.190124437f, 0.106378585f}, 209.584396f, 1.0f, -0.0831729428897, -0.0937440951772, 1e-6},
+      {{0.190124437f, 0.106378585f}, 209.584396f, 0.1f, 0.289857315552, -0.533477838756, 3.2e-6},
       // 0.1 MHz, eps 4, 0.01 S/m: |u| = 0.132
-      {{0.0534218997f, 0.0519584939f}, 2.09584403f, 3.0f, 0.962413950257, -0.22918005301, 1.8 * 0.132 * 6e-4},
+      {{0.0534218997f, 0.0519584939f}, 2.09584403f, 3.0f, 0.962413950257, -0.22918005301, 4.5e-7},
       // horizontal polarisation, |u| = 45.9, just below the switch
       {{3.81605887f, -2.35845423f}, 209.584396f, 1.0f, 0.00021195875357, -0.00010589522353, 3e-7},
       // 30 MHz over a poor ground at 300 km, |u| = 76.6: asymptotic
@@ -136,7 +132,7 @@ TEST_F(FlatEarthTest, PerfectlyConductingGroundLimit) {
   EXPECT_EQ(method(2), (Complex{1.0f, 0.0f}));
 }
 
-// Code 3: F + T1 + T2 times the height gains. Bound per row: the error of F
+// Code 3: F + T1 + T2 times the height gains. Bound per row: the bound on F
 // (as above) times |dW/dF|, plus 3e-7 of the sizes of the terms in T1 and T2
 // and of the result.
 TEST_F(FlatEarthTest, CurvatureCorrectedPath) {
@@ -152,7 +148,7 @@ TEST_F(FlatEarthTest, CurvatureCorrectedPath) {
       {{0.190124437f, 0.106378585f}, {9.29574585f, -16.6137619f}, 209.584412f, 40.0f, 0.0f, 0.0f,
        -0.0019060721154, -0.000581543392973, 4.4e-06, "10 MHz 40 km"},
       {{0.0219130162f, 0.0210969169f}, {0.679160416f, -0.705432653f}, 10.4792204f, 100.0f, 0.0f, 0.0f,
-       0.172103554983, -0.703342421726, 0.001, "0.5 MHz 100 km, |q| 0.98, |u| 0.70"},
+       0.172103554983, -0.703342421726, 2.8e-6, "0.5 MHz 100 km, |q| 0.98, |u| 0.70"},
       {{0.190124437f, 0.106378585f}, {9.29574585f, -16.6137619f}, 209.584412f, 20.0f, 0.02f, 0.3f,
        0.0204189427276, -0.00802889511612, 1.5e-05, "10 MHz 20 km, both raised"},
       {{5.90217113f, -5.08287525f}, {-297.335358f, -345.262115f}, 62.8753204f, 30.0f, 0.0f, 0.1f,
@@ -197,7 +193,7 @@ TEST_F(FlatEarthTest, HeightGainsOfCodeThree) {
 }
 
 // Code 2 with a raised antenna: direct ray, reflected ray, surface wave.
-// Bound per row (from the generator): half of the error of F(u2) times
+// Bound per row: half of the bound on F(u2) (as above) times
 // C2 |1 - Rc|, plus the phase error (phi rounded, and for the exact path
 // difference k (R1 + R2) 6e-8 from the rounded ray lengths) times the reflected
 // term, plus 5e-7 of the sizes of the ray terms, which cancel for horizontal
@@ -211,11 +207,11 @@ TEST_F(FlatEarthTest, ElevatedPath) {
     double bound;
     const char* name;
   } rows[] = {
-      {{10.0f, -18.0f}, 1, 209.584412f, 3.0f, 0.0f, 0.1f, 0.10467316274, -0.0753139714902, 6.9e-4,
+      {{10.0f, -18.0f}, 1, 209.584412f, 3.0f, 0.0f, 0.1f, 0.10467316274, -0.0753139714902, 1.6e-6,
        "one antenna on the ground: phi = 0, |u2| 4.4"},
-      {{10.0f, -18.0f}, 1, 209.584412f, 3.0f, 0.01f, 0.1f, 0.109278496589, -0.0250173620112, 6.9e-4,
+      {{10.0f, -18.0f}, 1, 209.584412f, 3.0f, 0.01f, 0.1f, 0.109278496589, -0.0250173620112, 1.5e-6,
        "small-angle phase"},
-      {{10.0f, -180.0f}, 1, 20.9584408f, 5.0f, 0.05f, 0.3f, 0.571785165587, -0.392333190263, 5.8e-4,
+      {{10.0f, -180.0f}, 1, 20.9584408f, 5.0f, 0.05f, 0.3f, 0.571785165587, -0.392333190263, 1e-5,
        "exact path difference, |u2| 0.98"},
       {{10.0f, -60.0f}, 2, 62.8753204f, 10.0f, 0.01f, 0.1f, 0.00115644365058, 0.00718866054865, 7.5e-7,
        "horizontal, asymptotic F"},

@@ -171,9 +171,9 @@ TEST_F(WerfTest, QuadrantRules) {
   const Complex w_pos = eval(1.3f, 0.0f);
   EXPECT_EQ(eval(1.3f, -0.0f), w_pos);
   EXPECT_EQ(eval(-1.3f, -0.0f), (Complex{w_pos.re, -w_pos.im}));
-  // w(-1.3) from mpmath.
-  EXPECT_NEAR(eval(-1.3f, -0.0f).re, 0.184519546869, 1e-4);
-  EXPECT_NEAR(eval(-1.3f, -0.0f).im, -0.545455701862, 1e-4);
+  // w(-1.3) from mpmath; cell (1,0) of the series, good to 6e-4.
+  EXPECT_NEAR(eval(-1.3f, -0.0f).re, 0.184519546869, 6e-4);
+  EXPECT_NEAR(eval(-1.3f, -0.0f).im, -0.545455701862, 6e-4);
 
   // z = -3i: reflection without conjugation, 2 exp(9) - w(3i), real.
   const Complex w = eval(0.0f, -3.0f);
