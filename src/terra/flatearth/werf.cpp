@@ -9,8 +9,9 @@ namespace {
 
 // Regions of the first quadrant (zeta = |x| + i|y|):
 //   |x| < 4.5 and |y| < 3.5   degree-8 Taylor series about the nearest grid
-//                             point; the truncation error is largest near
-//                             the cell corners next to the origin (about 3e-4)
+//                             point; the truncation error is largest at
+//                             the cell corners next to the origin (3e-4 at
+//                             0.45 + 0.47i, near 6e-4 towards 0.5 + 0.5i)
 //   otherwise                 three-term Gauss-Hermite rational form, about
 //                             1e-7 near the region boundary and better outside
 constexpr float series_limit_re = 4.5f;
