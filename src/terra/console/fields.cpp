@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace terra::console {
 namespace {
@@ -13,37 +14,60 @@ constexpr std::array<uint32_t, decimal_digits_held + 1> pow10 = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // The shown digits of a value: the first `kept` digits of its expansion,
-// rounded half up on the next digit, as the integer `digits`; the digits
-// after them are zeros. A carry out of the first digit makes the string the
-// single digit 1 and raises the exponent by one.
+// rounded half up on the next digit; the digits after them are zeros. A
+// carry out of the first digit makes the string the single digit 1 and
+// raises the exponent by one.
 struct ShownDigits {
-  uint32_t digits;
-  int length;  // digits of `digits`, counting its leading zeros
+  std::array<char, significant_digits_shown> text;
+  int length;
   int exponent;
 };
 
 ShownDigits round_half_up(const DecimalDigits& value, int kept) {
-  const int dropped = decimal_digits_held - kept;
-  uint32_t digits = value.leading / pow10[dropped];
-  if (value.leading / pow10[dropped - 1] % 10 >= 5) ++digits;
-  if (digits == pow10[kept]) return {1, 1, value.exponent + 1};
-  return {digits, kept, value.exponent};
-}
-
-// Writes positions [from, to) (1-based from the first shown digit) of the
-// digit string, zeros beyond its length.
-void append_digits(std::string& out, const ShownDigits& shown, int from, int to) {
-  for (int position = from; position < to; ++position) {
-    const char digit = position <= shown.length
-                           ? static_cast<char>('0' + shown.digits / pow10[shown.length - position] % 10)
-                           : '0';
-    out += digit;
+  const uint32_t with_next = value.leading / pow10[decimal_digits_held - kept - 1];
+  uint32_t digits = with_next / 10 + (with_next % 10 >= 5 ? 1 : 0);
+  ShownDigits shown{{}, kept, value.exponent};
+  if (digits == pow10[kept]) {
+    digits = 1;
+    shown.length = 1;
+    ++shown.exponent;
   }
+  for (int i = shown.length - 1; i >= 0; --i) {
+    shown.text[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  return shown;
 }
 
-void append_blanks(std::string& out, int count) {
-  if (count > 0) out.append(static_cast<std::size_t>(count), ' ');
-}
+// The text of one field, written in place: the field's width is added to
+// out as blanks, and the text of the given length fills its right end.
+class FieldText {
+ public:
+  FieldText(std::string& out, int width, int length) {
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(width), ' ');
+    at_ = out.data() + start + (width - length);
+  }
+  void put(char c) { *at_++ = c; }
+  void fill(char c, int count) {
+    if (count <= 0) return;
+    std::memset(at_, c, static_cast<std::size_t>(count));
+    at_ += count;
+  }
+  // Positions [from, to) of the shown digits (1-based), zeros beyond them.
+  void digits(const ShownDigits& shown, int from, int to) {
+    const int held_end = std::min(to, shown.length + 1);
+    if (from < held_end) {
+      std::memcpy(at_, shown.text.data() + from - 1, static_cast<std::size_t>(held_end - from));
+      at_ += held_end - from;
+      from = held_end;
+    }
+    fill('0', to - from);
+  }
+
+ private:
+  char* at_;
+};
 
 }  // namespace
 
@@ -56,9 +80,10 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
     // Below the first decimal: zero, unsigned.
     const int length = decimals == 0 ? 2 : 1 + decimals;
     if (length > width) return append_unshowable(out, width);
-    append_blanks(out, width - length);
-    out += decimals == 0 ? "0." : ".";
-    out.append(static_cast<std::size_t>(decimals), '0');
+    FieldText text(out, width, length);
+    if (decimals == 0) text.put('0');
+    text.put('.');
+    text.fill('0', decimals);
     return;
   }
   const int n = value.exponent + decimals;
@@ -68,13 +93,13 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
   const bool lone_zero = e == 0 && shown_count == 0;
   const int length = (value.negative ? 1 : 0) + (lone_zero ? 1 : 0) + std::max(e, 0) + 1 + decimals;
   if (length > width) return append_unshowable(out, width);
-  append_blanks(out, width - length);
-  if (value.negative) out += '-';
-  if (lone_zero) out += '0';
-  if (e > 0) append_digits(out, shown, 1, e + 1);
-  out += '.';
-  if (e < 0) out.append(static_cast<std::size_t>(-e), '0');
-  append_digits(out, shown, std::max(e, 0) + 1, shown_count + 1);
+  FieldText text(out, width, length);
+  if (value.negative) text.put('-');
+  if (lone_zero) text.put('0');
+  if (e > 0) text.digits(shown, 1, e + 1);
+  text.put('.');
+  text.fill('0', -e);
+  text.digits(shown, std::max(e, 0) + 1, shown_count + 1);
 }
 
 void append_exponent(std::string& out, const DecimalDigits& value, int width, int decimals) {
@@ -84,15 +109,15 @@ void append_exponent(std::string& out, const DecimalDigits& value, int width, in
   const bool wide_exponent = magnitude > 99;
   const int length = (value.negative ? 1 : 0) + 1 + decimals + 4;
   if (length > width) return append_unshowable(out, width);
-  append_blanks(out, width - length);
-  if (value.negative) out += '-';
-  out += '.';
-  append_digits(out, shown, 1, decimals + 1);
-  if (!wide_exponent) out += 'E';
-  out += e < 0 ? '-' : '+';
-  if (wide_exponent) out += static_cast<char>('0' + magnitude / 100 % 10);
-  out += static_cast<char>('0' + magnitude / 10 % 10);
-  out += static_cast<char>('0' + magnitude % 10);
+  FieldText text(out, width, length);
+  if (value.negative) text.put('-');
+  text.put('.');
+  text.digits(shown, 1, decimals + 1);
+  if (!wide_exponent) text.put('E');
+  text.put(e < 0 ? '-' : '+');
+  if (wide_exponent) text.put(static_cast<char>('0' + magnitude / 100 % 10));
+  text.put(static_cast<char>('0' + magnitude / 10 % 10));
+  text.put(static_cast<char>('0' + magnitude % 10));
 }
 
 void append_fixed(std::string& out, float value, int width, int decimals) {
@@ -116,9 +141,9 @@ void append_integer(std::string& out, int32_t value, int width) {
   } while (magnitude != 0);
   const int length = count + (negative ? 1 : 0);
   if (length > width) return append_unshowable(out, width);
-  append_blanks(out, width - length);
-  if (negative) out += '-';
-  while (count > 0) out += digits[static_cast<std::size_t>(--count)];
+  FieldText text(out, width, length);
+  if (negative) text.put('-');
+  while (count > 0) text.put(digits[static_cast<std::size_t>(--count)]);
 }
 
 void append_text(std::string& out, std::string_view value, int width) {
@@ -128,7 +153,7 @@ void append_text(std::string& out, std::string_view value, int width) {
     out.append(value.substr(0, w));
     return;
   }
-  append_blanks(out, width - static_cast<int>(value.size()));
+  out.append(w - value.size(), ' ');
   out.append(value);
 }
 
