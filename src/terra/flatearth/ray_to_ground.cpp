@@ -8,13 +8,16 @@ namespace {
 constexpr float series_angle_limit = 0.02f;  // phi below which the series may serve
 constexpr float series_term_limit = 0.01f;   // u below which it does
 constexpr float right_angle = 1.5707963f;    // pi/2, held to 8 digits
+// 1 - cos epsilon = 1 - a sin(alpha)/r = alpha^2/8 + u - 3u^2/2 + ...: the
+// angle term is phi^2/32 with phi = 2 alpha.
+constexpr float angle_term_divisor = 32.0f;
 
 // Depression angle of the ray below the antenna's horizontal, epsilon =
 // arccos(1 - v'), by its series sqrt(2 v') (1 + v'/12); v' = 1 - cos epsilon
-// to second order in u.
+// to second order in u and in the angle.
 Real depression_series(Real phi, Real u) {
   const Real v = u * (1.0f - 0.5f * u);
-  const Real v_prime = (phi * phi / 24.0f - v * v) + v;
+  const Real v_prime = (phi * phi / angle_term_divisor - v * v) + v;
   return sqrtl(2.0f * v_prime) * (1.0f + 0.0833333f * v_prime);  // 0.0833333: 1/12 held to 7 digits
 }
 
