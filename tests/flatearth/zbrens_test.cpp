@@ -136,7 +136,8 @@ TEST(Zbrens, ReportsNoConvergenceAfterOneHundredPasses) {
     bounds[i] = std::stod(field);
   }
   const double a = bounds[0], b = bounds[1], c = bounds[2];
-  EXPECT_FLOAT_EQ(static_cast<float>(b), root.value());
+  // E14.6 shows six significant digits.
+  EXPECT_NEAR(b, root.value(), 5e-6 * std::fabs(root.value()));
   EXPECT_LE(std::min(b, c), 1.0);
   EXPECT_GE(std::max(b, c), 1.0);
   EXPECT_NEAR(std::fabs(c - b), 2e30 / std::pow(2.0, 100), 0.2);
