@@ -67,3 +67,20 @@ TEST(ArithmeticModel, PrincipalSquareRoot) {
 
 }  // namespace
 }  // namespace terra
+
+namespace terra {
+namespace {
+
+// The elementary functions keep an unrounded argument unrounded: only the
+// store of the result rounds.
+TEST(ArithmeticModel, ElementaryFunctionsTakeExtendedArguments) {
+  const Ext x = 2.0L + 0x1p-40L;  // not a float
+  EXPECT_EQ(sqrt(x), sqrtl(x));
+  EXPECT_NE(sqrt(x), sqrtl(static_cast<float>(x)));
+  EXPECT_EQ(log10(x), log10l(x));
+  const Real r = 2.0f;
+  EXPECT_EQ(sqrt(r), sqrtl(2.0L));
+}
+
+}  // namespace
+}  // namespace terra

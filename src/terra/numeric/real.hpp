@@ -28,15 +28,16 @@ class Real {
   float value_ = 0.0f;
 };
 
-// Elementary functions of the model: the long double ones, so that a Real
-// argument is widened exactly and the result rounds only where it is stored.
-inline Ext sqrt(Real x) { return sqrtl(x); }
-inline Ext exp(Real x) { return expl(x); }
-inline Ext log10(Real x) { return log10l(x); }
-inline Ext sin(Real x) { return sinl(x); }
-inline Ext cos(Real x) { return cosl(x); }
-inline Ext asin(Real x) { return asinl(x); }
-inline Ext abs(Real x) { return fabsl(x); }
-inline Ext pow(Real x, Real y) { return powl(x, y); }
+// Elementary functions of the model: the long double ones. They take an
+// extended argument, so that a Real is widened exactly and an unrounded
+// intermediate stays unrounded; the result rounds only where it is stored.
+inline Ext sqrt(Ext x) { return sqrtl(x); }
+inline Ext exp(Ext x) { return expl(x); }
+inline Ext log10(Ext x) { return log10l(x); }
+inline Ext sin(Ext x) { return sinl(x); }
+inline Ext cos(Ext x) { return cosl(x); }
+inline Ext asin(Ext x) { return asinl(x); }
+inline Ext abs(Ext x) { return fabsl(x); }
+inline Ext pow(Ext x, Ext y) { return powl(x, y); }
 
 }  // namespace terra
