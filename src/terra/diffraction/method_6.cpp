@@ -1,12 +1,118 @@
 #include "terra/diffraction/method_6.hpp"
 
-#include "terra/console/placeholder.hpp"
+#include <cmath>
+#include <optional>
+
+#include "terra/diffraction/method_6_lower_gain.hpp"
+#include "terra/diffraction/mode_roots.hpp"
+#include "terra/flatearth/method_1.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
+namespace {
 
-void calc_method_6(Complex&, int32_t&, NormParams&, const PathParams&, Method6State&, AiryW&, ReflGeom&,
-                   console::Console& console) {
-  console::stop_method_not_built(console, 6);
+// A term below this fraction of its ray's partial sum ends the ray.
+constexpr float ray_stop_ratio = 0.0001f;
+
+constexpr float eight_pi = 25.13274f;  // 8 pi, held to 7 digits
+
+// Lengths of the rays in the ray parameter u (negative): long enough for the
+// height gains to have decayed, and at least 3/X and 8/X, over which the
+// distance factor e^(-iXt) decays by e^-3 and e^-8.
+//   L1 = min(-2.75 y1^(1/3) sqrt((y1 + y2)/y1), -3/X)
+//   L2 = min(-(14 / y1^(1/4)) (1 - sqrt(y2/y1)/3), -8/X)
+// The exponent 1/3 is held as 0.333333 and the factor 1/3 as 0.33333.
+Real ray_1_length(Real y1, Real y2, Real x) {
+  return fminl(-2.75f * powl(y1, 0.333333f) * sqrtl((y1 + y2) / y1), -3.0f / x);
+}
+Real ray_2_length(Real y1, Real y2, Real x) {
+  return fminl(-(14.0f / powl(y1, 0.25f)) * (1 - 0.33333f * sqrtl(y2 / y1)), -8.0f / x);
+}
+
+// F(t) = h(t) g(t, y_lower) at a node, as a split value, with the height gain
+// of the higher antenna h(t) = w1(t - y_upper) / (w1'(t) - q w1(t)).
+void node_integrand(int32_t ray, const Complex& t, const NormParams& norm, AiryW& airy, Complex& f, int32_t& n) {
+  NodeW1 w1;
+  w1.w = airy.airy_w(t, 1, 0, w1.n_w);
+  w1.dw = airy.airy_w(t, 1, 1, w1.n_dw);
+  // w1'(t)/w1(t) - q
+  const Complex r = CExt(w1.dw) / CExt(w1.w) * exp_int(w1.n_dw - w1.n_w) - CExt(norm.q_imp);
+  int32_t n_v;
+  const Complex v = airy.airy_w(Complex(t.re - norm.y_upper, t.im), 1, 0, n_v);
+  f = CExt(v) / CExt(w1.w) / CExt(r);
+  n = n_v - w1.n_w;
+  if (norm.y_lower > 0.0f) {
+    apply_lower_gain(lower_gain_form(ray, t, norm.y_lower), t, norm.y_lower, norm.q_imp, w1, airy, f, n);
+  }
+}
+
+// The nodes of both rays and F there, for the present case and heights; the
+// ray lengths come from the distance of this call.
+void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
+  s.ray_start = 0.0f;
+  s.ray_dir = {-1.0f, 1.0f};
+  Complex t1;
+  mode_roots(0, norm.q_imp, t1);
+  s.ray_origin = t1.re;
+  s.ray_len = {ray_1_length(norm.y_upper, norm.y_lower, norm.x_dist),
+               ray_2_length(norm.y_upper, norm.y_lower, norm.x_dist)};
+  for (int32_t j = 0; j < 2; ++j) {
+    const Ext span = s.ray_len[j] - s.ray_start;
+    s.ray_half[j] = span * 0.5f;
+    for (std::size_t k = 0; k < gl48_points; ++k) {
+      // The rule's node mapped from [-1, 1] onto [ray_start, L].
+      const Real u = (gl48_node[k] * span + s.ray_len[j] + s.ray_start) * 0.5f;
+      const Complex t(s.ray_origin + s.ray_dir[j] * u, u);
+      s.ray_t[j][k] = t;
+      node_integrand(j + 1, t, norm, airy, s.ray_f[j][k], s.ray_n[j][k]);
+    }
+  }
+}
+
+// The sum of both rays' quadratures of F(t) e^(-iXt) dt, oriented into one
+// contour (ray 1 inwards, ray 2 outwards); empty when a product underflows
+// to zero.
+std::optional<CExt> contour_sum(const Method6State& s, Real x) {
+  Real orientation = 1.0f;
+  CExt total{0, 0};
+  for (int32_t j = 0; j < 2; ++j) {
+    orientation = -orientation;
+    // dt = (kappa + i) du, and du = H dx on the rule's interval.
+    const Complex d = CExt(Complex(s.ray_dir[j], 1.0f)) * (s.ray_half[j] * orientation);
+    Complex sum;
+    for (std::size_t k = 0; k < gl48_points; ++k) {
+      const Complex z = CExt(Complex(0.0f, -x)) * CExt(s.ray_t[j][k]);  // -i X t
+      Complex e;
+      int32_t n;
+      cexp_split(z, e, n);
+      const Complex p = CExt(s.ray_f[j][k]) * CExt(e) * exp_int(static_cast<int64_t>(s.ray_n[j][k]) + n);
+      if (abs_sum(p) == 0) return std::nullopt;
+      const Complex term = CExt(d) * CExt(p) * static_cast<Ext>(gl48_weight[k]);
+      sum = CExt(sum) + CExt(term);
+      if (abs_sum(term) / abs_sum(sum) < ray_stop_ratio) break;
+    }
+    total = total + CExt(sum);
+  }
+  return total;
+}
+
+}  // namespace
+
+void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const PathParams& path,
+                   Method6State& state, AiryW& airy, ReflGeom& geom, console::Console& console) {
+  if (flag_m6 == 1) {
+    rebuild(state, norm, airy);
+    flag_m6 = 2;
+  }
+  const std::optional<CExt> sum = contour_sum(state, norm.x_dist);
+  if (!sum) {
+    // The integrand is below the single-precision range: ray optics instead.
+    calc_method_1(atten_w, path, geom, console);
+    norm.method_code = 1;
+    return;
+  }
+  const Real r = sqrtl(norm.x_dist / eight_pi);
+  atten_w = *sum * static_cast<Ext>(r) * CExt(Complex(-1.0f, -1.0f));
 }
 
 }  // namespace terra
