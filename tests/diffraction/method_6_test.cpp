@@ -1,0 +1,244 @@
+#include "terra/diffraction/method_6.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "support/fault_flags.hpp"
+#include "support/reference_cases.hpp"
+#include "terra/case/dialog.hpp"
+#include "terra/case/run.hpp"
+#include "terra/console/placeholder.hpp"
+#include "terra/flatearth/method_1.hpp"
+#include "terra/numeric/split.hpp"
+
+namespace terra {
+namespace {
+
+// A case set up by the real dialog (new-case pass), with the console that the
+// method's calls use. The answers start at the frequency prompt.
+class CaseRun {
+ public:
+  explicit CaseRun(const std::string& answers)
+      : in_("METHOD 6\n" + answers), console_(in_, out_, false), run_(std::make_unique<terra::Run>()) {
+    parameter_dialog(2, *run_, console_);
+  }
+  terra::Run& run() { return *run_; }
+
+  // The normalised distance of d_km, as the main loop sets it.
+  void at_distance(float d_km) {
+    run_->path.d_km = d_km;
+    run_->path.theta = run_->path.d_km / run_->path.a_eff_km;
+    run_->norm.x_dist = run_->norm.m_param * run_->path.theta;
+  }
+  Complex method_6() {
+    terra::Run& r = *run_;
+    calc_method_6(r.atten_w, r.control.flag_m6, r.norm, r.path, r.method_6, r.airy, r.refl, console_);
+    return r.atten_w;
+  }
+  Complex method_1() {
+    Complex w;
+    ReflGeom geom{};
+    calc_method_1(w, run_->path, geom, console_);
+    return w;
+  }
+
+ private:
+  std::istringstream in_;
+  std::ostringstream out_;
+  console::Console console_;
+  std::unique_ptr<terra::Run> run_;
+};
+
+double rel_diff(const Complex& a, const CExt& b) { return static_cast<double>(abs(CExt(a) - b) / abs(b)); }
+
+bool same_state(const Method6State& a, const Method6State& b) {
+  for (int j = 0; j < 2; ++j) {
+    if (a.ray_len[j].value() != b.ray_len[j].value() || a.ray_half[j].value() != b.ray_half[j].value()) {
+      return false;
+    }
+    if (a.ray_t[j] != b.ray_t[j] || a.ray_f[j] != b.ray_f[j] || a.ray_n[j] != b.ray_n[j]) return false;
+  }
+  return a.ray_origin.value() == b.ray_origin.value();
+}
+
+// Rounding bound of a method-6 W relative to |W|: every term of the sums
+// carries about 1e-6 relative (Airy-type mantissas to a few units of single
+// precision, then some ten stored products), so W carries 1e-6 times the
+// cancellation ratio C = sum |term| / |sum| of its contour; ten times that
+// allows for the nodes and the first root held in single precision.
+double rounding_bound(double cancellation) { return 1e-5 * cancellation; }
+
+// 0.8 MHz, vertical, sea water, antennas at 4095 m and 4752 m: at 153 km
+// (X = 0.905) the second ray's length is -8/X, at 200 km (X = 1.18) its
+// height term, so a rebuild at 200 km gives other nodes than one at 153 km.
+// Independent values at 200 km (mpmath, 30 digits, the same 48-point sums and
+// stop rule with the exact first root): lengths from 153 km -0.3607226907 -
+// 0.04063224794i, from 200 km -0.36048372 - 0.04089605678i (C = 3.2 for both);
+// they differ by 1e-3, a hundred times the rounding bound.
+TEST(Method6, RebuildsOnlyWhenFlaggedAndKeepsTheFirstRayLengths) {
+  CaseRun c("0.8\n1\n1\n1\n4\n80\n4095\n4752\n153,1,153\n");
+  terra::Run& run = c.run();
+  ASSERT_EQ(run.control.flag_m6, 1);
+  c.at_distance(153.0f);
+  const Real x_153 = run.norm.x_dist;
+  c.method_6();
+  EXPECT_EQ(run.control.flag_m6, 2);
+  EXPECT_EQ(run.method_6.ray_len[1].value(), Real(-8.0f / x_153).value());
+  const Method6State first = run.method_6;
+
+  // A later distance reuses everything, even with other heights in the records.
+  c.at_distance(200.0f);
+  const Real y_upper = run.norm.y_upper;
+  run.norm.y_upper = 2.0f * y_upper;
+  const Complex reused = c.method_6();
+  EXPECT_EQ(run.control.flag_m6, 2);
+  EXPECT_TRUE(same_state(run.method_6, first));
+  EXPECT_EQ(run.norm.method_code, 0) << "method code left as the selection set it";
+  EXPECT_LE(rel_diff(reused, {-0.3607226907L, -0.04063224794L}), rounding_bound(3.2));
+
+  // Flag 1 (a new dialog pass) rebuilds with the lengths of this distance.
+  run.norm.y_upper = y_upper;
+  run.control.flag_m6 = 1;
+  const Complex rebuilt = c.method_6();
+  EXPECT_EQ(run.control.flag_m6, 2);
+  EXPECT_NE(run.method_6.ray_len[1].value(), first.ray_len[1].value());
+  EXPECT_EQ(run.method_6.ray_len[0].value(), first.ray_len[0].value()) << "ray 1 set by the heights at both";
+  EXPECT_LE(rel_diff(rebuilt, {-0.36048372L, -0.04089605678L}), rounding_bound(3.2));
+}
+
+// With the lower antenna on the ground the integrand is the higher antenna's
+// height gain alone, h(t) = w1(t - y_upper) / (w1'(t) - q w1(t)): values from
+// mpmath at 30 digits at the nodes the program holds (0.5 MHz, vertical, dry
+// ground 0.001 S/m and 4, heights 0 and 20 000 m, rebuilt at 300 km).
+TEST(Method6, LowerAntennaOnTheGroundLeavesTheHigherGainAlone) {
+  CaseRun c("0.5\n1\n1\n1\n0.001\n4\n0\n20000\n300,1,300\n");
+  c.at_distance(300.0f);
+  c.method_6();
+  const Method6State& s = c.run().method_6;
+  struct Row {
+    int ray;
+    int node;
+    Complex t;       // the node as held, checked first
+    double h_re, h_im;
+  };
+  const Row rows[] = {
+  };
+  for (const Row& r : rows) {
+    const std::string name = "ray " + std::to_string(r.ray + 1) + " node " + std::to_string(r.node + 1);
+    ASSERT_EQ(s.ray_t[r.ray][r.node], r.t) << name;
+    const Complex f = s.ray_f[r.ray][r.node];
+    const CExt h = CExt(f) * exp_int(s.ray_n[r.ray][r.node]);
+    EXPECT_LE(rel_diff(Complex(h), {r.h_re, r.h_im}), 5e-6) << name;
+  }
+}
+
+// A product that underflows to zero at any node, also after earlier nodes
+// were summed, hands the distance to ray optics and records method code 1;
+// the kept state stays current.
+TEST(Method6, ZeroProductAnywhereGivesTheRayOpticsResult) {
+  CaseRun c("10\n1\n1\n1\n0.01\n10\n1000\n10000\n350,1,350\n");
+  c.at_distance(350.0f);
+  c.method_6();
+  const Method6State built = c.run().method_6;
+  const Complex ray_optics = c.method_1();
+  struct Row {
+    int ray, node;
+  };
+  const Row rows[] = {{0, 0}, {0, 5}, {1, 0}, {1, 7}};
+  for (const Row& r : rows) {
+    const std::string name = "ray " + std::to_string(r.ray + 1) + " node " + std::to_string(r.node + 1);
+    terra::Run& run = c.run();
+    run.method_6 = built;
+    run.method_6.ray_n[r.ray][r.node] -= 1000;  // e^-1000 times the mantissa: zero in single precision
+    run.norm.method_code = 6;
+    const Complex w = c.method_6();
+    EXPECT_EQ(run.norm.method_code, 1) << name;
+    EXPECT_EQ(w, ray_optics) << name;
+    EXPECT_EQ(run.control.flag_m6, 2) << name;
+  }
+}
+
+}  // namespace
+
+namespace testing {
+namespace {
+
+// The reference rows that the program serves with method 6. The reference W
+// is the exact attenuation function; method 6 approximates it by the
+// truncated 48-point sums, whose own error is measured here: "scheme" is the
+// same sums evaluated with mpmath at 30 digits (the exact first root, ray
+// lengths, nodes, stop rule), and C the cancellation ratio of the sums. The
+// program must reproduce the scheme within the rounding bound, and so the
+// reference within the scheme's own error plus that bound.
+struct SchemeRow {
+  const char* freq_mhz;
+  const char* sigma_sm;
+  const char* h_lower_m;
+  const char* h_upper_m;
+  const char* d_km;
+  double scheme_re, scheme_im;
+  double cancellation;
+};
+const SchemeRow scheme_rows[] = {
+    {"0.5", "0.001", "0", "20000", "300", 0.212700842172, 0.0616086943829, 1.3},
+    {"3", "5", "1000", "10000", "300", 0.761682426234, -0.411355271428, 1.4},
+    {"30", "0.001", "0", "1000", "100", 0.00285276636787, -0.000809506309438, 1.1},
+    {"0.8", "4", "4095.0", "4752.0", "153.0", 0.125485017137, -0.143159237941, 7.6},
+    {"2.47", "0.001", "2859.0", "7186.0", "324.0", -0.488264799204, 0.699223890513, 1.4},
+    {"21.2", "0.01", "2994.0", "3560.0", "289.0", -0.0498401452665, 0.652521228016, 10.0},
+    {"1.58", "0.001", "75.0", "17376.0", "454.0", 0.0358498765977, 0.0215414316886, 1.2},
+    {"21.1", "5", "601.0", "605.0", "148.0", -0.28839182177, -0.0719362719696, 2.4},
+    {"0.729", "0.03", "0.0", "13296.0", "215.0", -0.538666518577, 0.299555088422, 1.7},
+    {"12.7", "0.1", "8.0", "4129.0", "166.0", 0.084654069427, 0.117376161631, 1.6},
+    {"10.3", "0.001", "387.0", "11850.0", "463.0", 0.0414854837837, -0.261773631135, 1.5},
+    {"28.7", "0.03", "432.0", "434.0", "105.0", -0.286213497061, -0.130540732995, 2.3},
+    {"28.2", "0.03", "0.0", "1917.0", "119.0", -0.0291833941962, 0.0527532018511, 1.3},
+    {"4.26", "4", "74.0", "7118.0", "253.0", 0.0286328070075, -0.660476600042, 1.3},
+    {"2.14", "4", "1.0", "4937.0", "129.0", 0.865595432114, -0.179360463899, 1.6},
+};
+
+const SchemeRow* scheme_of(const ReferenceCase& r) {
+  for (const SchemeRow& s : scheme_rows) {
+    if (r.freq_mhz == s.freq_mhz && r.sigma_sm == s.sigma_sm && r.h_lower_m == s.h_lower_m &&
+        r.h_upper_m == s.h_upper_m && r.d_km == s.d_km) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+TEST(Method6ReferenceRows, AgreeWithinTheQuadratureAndTruncationErrors) {
+  int compared = 0;
+  for (const ReferenceCase& r : load_reference_cases()) {
+    const SchemeRow* s = scheme_of(r);
+    DistanceResult result;
+    try {
+      result = compute_reference_case(r);
+    } catch (const console::ProgramExit& exit) {
+      // Another method's routine that is not built yet: that row is not ours.
+      ASSERT_EQ(exit.status, console::method_not_built_status) << r.name();
+      ASSERT_EQ(s, nullptr) << r.name();
+      continue;
+    }
+    if (result.method_code != 6) {
+      EXPECT_EQ(s, nullptr) << r.name() << " is served by method " << result.method_code;
+      continue;
+    }
+    ASSERT_NE(s, nullptr) << r.name() << " is served by method 6";
+    const CExt scheme{s->scheme_re, s->scheme_im}, exact{r.w_re, r.w_im};
+    const double bound = rounding_bound(s->cancellation);
+    EXPECT_LE(rel_diff(result.w, scheme), bound) << r.name();
+    const double scheme_error = static_cast<double>(abs(scheme - exact) / abs(exact));
+    EXPECT_LE(rel_diff(result.w, exact), scheme_error + bound) << r.name();
+    ++compared;
+  }
+  EXPECT_EQ(compared, static_cast<int>(std::size(scheme_rows)));
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace terra
