@@ -49,10 +49,12 @@ TEST(Method6LowerGain, BranchRules) {
 // g(t, y) = [w2(t - y)(w1'(t) - q w1(t)) - w1(t - y)(w2'(t) - q w2(t))](-i/2),
 // evaluated with mpmath at 30 digits from Ai of the rotated arguments. Each
 // bound is the form's own error at that point (asymptotic and series forms
-// against the exact g, also computed with mpmath) plus the rounding: the
-// Airy-type mantissas and the stored intermediates carry about 1e-6
-// relative, magnified in the exact form by the cancellation between its two
-// products (at most a ratio of 7 among these rows).
+// against the exact g, also computed with mpmath) plus the rounding. The
+// exact form combines six Airy-type values, each to 1e-6 or 2e-6 relative
+// (single-precision mantissas from a truncated series), into 1e-5, magnified
+// by the cancellation between its two products (ratio 1.1 to 1.2, and 6.9 at
+// y = 0.33f with the large q); the other forms use two Airy-type values and
+// add their own error.
 TEST(Method6LowerGain, ValuesAgainstHighPrecision) {
   struct Row {
     const char* name;
@@ -76,12 +78,12 @@ TEST(Method6LowerGain, ValuesAgainstHighPrecision) {
       {"series, ray 1, small q", 1, {1.5f, -1.0f}, 0.2f, q_small, 0.9565440018, 0.05296583426, 3e-5},
       {"series, ray 2, small q", 2, {-1.0f, -1.0f}, 0.4f, q_small, 0.77406922, 0.06562934764, 6e-4},
       // exact form: rounding only
-      {"exact, ray 1", 1, {2.0f, -2.0f}, 1.0f, q_large, 9.967086541, 51.6017587, 5e-6},
-      {"exact, ray 2", 2, {-4.0f, -4.0f}, 1.0f, q_large, 13.69114631, 14.26955908, 5e-6},
-      {"exact, y = 0.33f", 1, {1.0f, -1.0f}, 0.33f, q_large, -0.7540059154, 13.71631746, 2e-5},
-      {"exact, ray 1, small q", 1, {2.0f, -2.0f}, 1.0f, q_small, 1.445145922, -0.6934634533, 5e-6},
-      {"exact, ray 2, small q", 2, {-4.0f, -4.0f}, 1.0f, q_small, -0.8480515498, -0.5086335013, 5e-6},
-      {"exact, y = 0.33f, small q", 1, {1.0f, -1.0f}, 0.33f, q_small, 0.9299127642, 0.06746269974, 5e-6},
+      {"exact, ray 1", 1, {2.0f, -2.0f}, 1.0f, q_large, 9.967086541, 51.6017587, 1.2e-5},
+      {"exact, ray 2", 2, {-4.0f, -4.0f}, 1.0f, q_large, 13.69114631, 14.26955908, 1.2e-5},
+      {"exact, y = 0.33f", 1, {1.0f, -1.0f}, 0.33f, q_large, -0.7540059154, 13.71631746, 7e-5},
+      {"exact, ray 1, small q", 1, {2.0f, -2.0f}, 1.0f, q_small, 1.445145922, -0.6934634533, 1.2e-5},
+      {"exact, ray 2, small q", 2, {-4.0f, -4.0f}, 1.0f, q_small, -0.8480515498, -0.5086335013, 1.2e-5},
+      {"exact, y = 0.33f, small q", 1, {1.0f, -1.0f}, 0.33f, q_small, 0.9299127642, 0.06746269974, 1.2e-5},
   };
   AiryW airy;
   for (const Row& r : rows) {
