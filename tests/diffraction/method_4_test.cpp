@@ -65,6 +65,9 @@ TEST(Method4, FollowsTheAttenuationFunctionAtSmallDistances) {
       {{0.18f, -0.18f}, 0.3f, 0.901596457314, -0.278739849618, 1.3e-3},
       {{0.18f, -0.18f}, 0.45f, 0.831144948965, -0.350988915838, 3.5e-3},
       {{0.18f, -0.18f}, 0.55f, 0.779327452024, -0.391397748865, 6e-3},
+      // Nearer the conductor the series is closer still.
+      {{0.02f, -0.02f}, 0.3f, 0.94698708339935842, -0.074646972522329577, 6e-5},
+      {{0.02f, -0.02f}, 0.55f, 0.8689046544944642, -0.14263051455810007, 6.5e-4},
   };
   for (const Row& r : rows) {
     const Complex w = method_4(norm_for(r.q, r.x, 0.0f, 0.0f));
