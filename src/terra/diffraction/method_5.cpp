@@ -1,11 +1,107 @@
 #include "terra/diffraction/method_5.hpp"
 
-#include "terra/console/placeholder.hpp"
+#include "terra/diffraction/refine_mode_root.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
+namespace {
 
-void calc_method_5(Complex&, int32_t&, const NormParams&, Method5Cache&, AiryW&, console::Console& console) {
-  console::stop_method_not_built(console, 5);
+constexpr int32_t new_case = 1, factors_valid = 3;
+constexpr float relative_term_limit = 0.001f;
+constexpr Complex sqrt_pi_e_minus_i_pi_4{1.2533140f, -1.2533140f};  // sqrt(pi) e^(-i pi/4), held to 8 digits
+
+const console::Format series_not_converged{console::lit(" RESIDUE SERIES DID NOT CONVERGE: SUM ="),
+                                           console::E(14, 6), console::E(14, 6), console::lit(" LAST TERM ="),
+                                           console::E(14, 6), console::E(14, 6)};
+
+bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
+
+// Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
+Split height_gain(const Complex& t, Real y, AiryW& airy) {
+  const Complex shifted{t.re - y, t.im};
+  Split gain;
+  gain.mantissa = airy.airy_w(shifted, 1, 0, gain.exponent);
+  return gain;
+}
+
+// The distance-independent factor of mode k (index i): the height-gain ratios
+// over t_k - q^2, its root refined first when the held one is not valid.
+void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
+                console::Console& console) {
+  if (refine) {
+    Complex w_before, w_prime_before;
+    int32_t n_w_before, n_w_prime_before;
+    refine_mode_root(i, norm.q_imp, c.root[i], w_before, n_w_before, w_prime_before, n_w_prime_before, airy,
+                     console);
+    // The refinement's w belongs to the root before its last correction
+    // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
+    // there by the factor 1 + q delta, up to tens of per cent, so the height
+    // gains divide by w at the root itself.
+    c.w_root[i] = airy.airy_w(c.root[i], 1, 0, c.n_w_root[i]);
+    c.roots_held = i + 1;
+  }
+  const Complex& t = c.root[i];
+  const CExt w_t = c.w_root[i];
+  const int32_t n_w = c.n_w_root[i];
+  Complex g{1.0f, 0.0f};
+  int32_t n_g = 0;
+  if (norm.y_upper > 0.0f) {
+    const Split a = height_gain(t, norm.y_upper, airy);
+    g = CExt(a.mantissa) / w_t;
+    n_g = a.exponent - n_w;
+    if (norm.y_lower > 0.0f) {
+      const Split b = height_gain(t, norm.y_lower, airy);
+      g = (CExt(g) * CExt(b.mantissa)) / w_t;
+      n_g = n_g + b.exponent - n_w;
+    }
+  }
+  const CExt q = norm.q_imp;
+  c.factor[i] = CExt(g) / (CExt(t) - q * q);
+  c.n_factor[i] = n_g;
+  c.factors_held = i + 1;
+}
+
+}  // namespace
+
+void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
+                   AiryW& airy, console::Console& console) {
+  if (flag_m5 == new_case) cache.roots_held = 1;
+  const Real x = norm.x_dist;
+  Complex sum, term;
+  bool converged = false;
+  for (int k = 1; k <= Method5Cache::max_modes; ++k) {
+    const int i = k - 1;
+    // Mode data: rebuilt on a new case or new heights, and for any mode that
+    // the present heights have not reached yet.
+    if (flag_m5 < factors_valid || k > cache.factors_held) {
+      build_mode(i, flag_m5 == new_case || k > cache.roots_held, norm, cache, airy, console);
+    }
+
+    // Distance factor e^(-i X t_k) = E e^(n_E).
+    const Complex& t = cache.root[i];
+    const Complex phase{x * t.im, -(x * t.re)};
+    Complex e;
+    int32_t n_e;
+    cexp_split(phase, e, n_e);
+    term = (CExt(cache.factor[i]) * CExt(e)) * exp_int(static_cast<int64_t>(cache.n_factor[i]) + n_e);
+    sum = CExt(sum) + CExt(term);
+
+    if (k == 1) continue;
+    if (is_zero(sum)) {
+      // Every term so far is below the single-precision range: W is zero.
+      if (is_zero(term)) {
+        converged = true;
+        break;
+      }
+    } else if (abs(CExt(term) / CExt(sum)) < relative_term_limit) {
+      converged = true;
+      break;
+    }
+  }
+  if (!converged) console.write(series_not_converged, {sum.re, sum.im, term.re, term.im});
+
+  atten_w = (CExt(sum) * sqrt(x)) * CExt(sqrt_pi_e_minus_i_pi_4);
+  flag_m5 = factors_valid;
 }
 
 }  // namespace terra

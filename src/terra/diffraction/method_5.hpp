@@ -10,17 +10,35 @@
 namespace terra {
 
 // Mode roots and mode factors of the residue series, kept across distances.
+// Mode k = 1 ... 150 sits at index k - 1.
 struct Method5Cache {
   static constexpr int max_modes = 150;
-  std::array<Complex, max_modes> root{};     // T(k)
+  std::array<Complex, max_modes> root{};     // T(k), root of w' - q w
   std::array<Complex, max_modes> w_root{};   // W(k), mantissa of w at the root
-  std::array<int32_t, max_modes> n_w_root{}; // n_W(k)
-  std::array<Complex, max_modes> factor{};   // G(k)
-  std::array<int32_t, max_modes> n_factor{}; // N(k)
-  int32_t roots_held = 0;                    // R
+  std::array<int32_t, max_modes> n_w_root{}; // n_W(k), its exponent
+  std::array<Complex, max_modes> factor{};   // G(k) = f_k(y_upper) f_k(y_lower) / (t_k - q^2), mantissa
+  std::array<int32_t, max_modes> n_factor{}; // N(k), its exponent
+  int32_t roots_held = 0;                    // R: modes 1 ... R have their root for the present case
+  int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 };
 
-// Method 5: residue series of the spherical earth.
+// Method 5: the residue (mode) series of the smooth sphere with a surface
+// impedance, for the region around and beyond the horizon:
+//   W = sqrt(pi X) e^(-i pi/4) sum_k e^(-i X t_k) / (t_k - q^2) f_k(y_upper) f_k(y_lower),
+//   f_k(y) = w(t_k - y) / w(t_k),
+// with t_k the roots of w' - q w = 0 (w the kind-1 Airy-type function),
+// X = norm.x_dist and q = norm.q_imp. Modes are summed until a term falls
+// below 0.001 of the partial sum (never fewer than two, at most 150; a line
+// reports a series that did not converge). Height gains, w(t_k) and the
+// distance factor are carried in split form and their exponents combined as
+// one integer per term, so that growth and decay cancel before a value is
+// stored; a series whose every term lies below the single-precision range
+// gives W = 0.
+//
+// flag_m5 on entry: 1 new case (every root refined again), 2 new heights (held
+// roots reused, factors rebuilt), 3 roots and factors valid (a distance costs
+// one split exponential per mode); a mode not held for the present heights is
+// always built first. The flag is 3 on return.
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
                    AiryW& airy, console::Console& console);
 

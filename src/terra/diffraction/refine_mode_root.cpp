@@ -1,0 +1,42 @@
+#include "terra/diffraction/refine_mode_root.hpp"
+
+#include "terra/diffraction/mode_roots.hpp"
+#include "terra/numeric/split.hpp"
+
+namespace terra {
+namespace {
+
+constexpr float relative_tolerance = 5e-6f;
+constexpr int32_t max_corrections = 20;
+
+const console::Format root_not_converged{console::lit("  FAILED TO CONVERGE ON T("), console::I(2),
+                                         console::lit("), T = "), console::E(14, 6), console::E(14, 6),
+                                         console::lit(" LAST CORRECTION ="), console::E(14, 6),
+                                         console::E(14, 6)};
+
+}  // namespace
+
+void write_root_not_converged(console::Console& console, int32_t s, const Complex& t, const Complex& delta) {
+  console.write(root_not_converged, {s, t.re, t.im, delta.re, delta.im});
+}
+
+void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32_t& n_w, Complex& w_prime,
+                      int32_t& n_w_prime, AiryW& airy, console::Console& console) {
+  mode_roots(s, q, t);
+  for (int32_t corrections = 1;; ++corrections) {
+    w = airy.airy_w(t, 1, 0, n_w);
+    w_prime = airy.airy_w(t, 1, 1, n_w_prime);
+    // Logarithmic derivative w'/w: the exponents meet as one integer difference.
+    const Complex r = (CExt(w_prime) / CExt(w)) * exp_int(static_cast<int64_t>(n_w_prime) - n_w);
+    // Newton step for f = w' - q w, f' = t w - q w', both divided by w.
+    const Complex delta = (CExt(r) - CExt(q)) / (CExt(t) - CExt(q) * CExt(r));
+    t = CExt(t) - CExt(delta);
+    if (abs_sum(CExt(delta) / CExt(t)) < relative_tolerance) return;
+    if (corrections == max_corrections) {
+      write_root_not_converged(console, s, t, delta);
+      return;
+    }
+  }
+}
+
+}  // namespace terra

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "support/reference_cases.hpp"
+#include "terra/case/dialog.hpp"
+#include "terra/case/run.hpp"
+#include "terra/console/placeholder.hpp"
+
+namespace terra::testing {
+namespace {
+
+// The normalised quantities of a reference row's distance, from the real dialog.
+NormParams norm_of(const ReferenceCase& r) {
+  std::istringstream in("REFERENCE\n" + r.freq_mhz + "\n" + r.erp_kw + "\n" + r.ipol + "\n" + r.k_factor + "\n" +
+                        r.sigma_sm + "\n" + r.eps_r + "\n" + r.h_lower_m + "\n" + r.h_upper_m + "\n" + r.d_km +
+                        ",1," + r.d_km + "\n");
+  std::ostringstream out;
+  console::Console console(in, out, false);
+  auto run = std::make_unique<terra::Run>();
+  parameter_dialog(2, *run, console);
+  run->norm.x_dist = run->norm.m_param * Real(run->control.d_min_km / run->path.a_eff_km);
+  return run->norm;
+}
+
+// Method 4 against the sphere: the ten-term series with its coefficients as
+// held departs from the attenuation function by up to 4e-3 at X < 0.6 and
+// |q| < 0.3 (measured against the residue series at 30 digits); the
+// first-order height gain 1 - i q y leaves out a part of order |q| y |1 - i|
+// (at most 0.43 y for |q| < 0.3) and the second-order terms t y^2 / 2 (at most
+// y^2 for the first roots).
+double method_4_bound(const NormParams& n) {
+  const double y1 = n.y_upper, y2 = n.y_lower;
+  return 5e-3 + 0.43 * (y1 + y2) + y1 * y1 + y2 * y2;
+}
+
+// Method 5 against the sphere: the series stops at a term below 0.001 of the
+// sum; the tail it leaves out declines by e^(-X Im(t_k - t_(k+1))) a mode, at
+// least e^(-0.6 X) for the first twenty roots, so it sums to at most
+// 0.001 / (1 - e^(-0.6 X)) of W; single-precision roots (a few ulps, 1e-7 |t| each) enter through
+// e^(-i X t), whose modulus is about |W|, so relative to W as
+// |ln |W|| times a few 1e-7; and where |q| is large the roots lie within 1/|q|
+// of the zeros of w, so that w(t_k) in a height-gain ratio is good only to
+// |q| ulps of t.
+double method_5_bound(const NormParams& n, double w_abs) {
+  const double tail = 1e-3 / (1 - std::exp(-0.6 * n.x_dist));
+  return tail + 1e-6 * std::fabs(std::log(w_abs)) + 2.5e-7 * n.q_abs;
+}
+
+TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {
+  int compared_4 = 0, compared_5 = 0, below_range = 0;
+  for (const ReferenceCase& r : load_reference_cases()) {
+    DistanceResult result;
+    try {
+      result = compute_reference_case(r);
+    } catch (const console::ProgramExit& exit) {
+      // Another method's routine that is not built yet: that row is not ours.
+      ASSERT_EQ(exit.status, console::method_not_built_status) << r.name();
+      continue;
+    }
+    if (result.method_code != 4 && result.method_code != 5) continue;
+
+    const double w_abs = std::hypot(r.w_re, r.w_im);
+    if (w_abs < double{FLT_TRUE_MIN} / 2) {
+      // Every term of the series is below the single-precision range.
+      EXPECT_EQ(result.w, Complex{}) << r.name();
+      ++below_range;
+      continue;
+    }
+    const NormParams norm = norm_of(r);
+    const double bound = result.method_code == 4 ? method_4_bound(norm) : method_5_bound(norm, w_abs);
+    const double error = std::hypot(result.w.re - r.w_re, result.w.im - r.w_im) / w_abs;
+    EXPECT_LT(error, bound) << r.name() << " method " << result.method_code;
+    ++(result.method_code == 4 ? compared_4 : compared_5);
+  }
+  // Of the 158 rows, 15 are served by method 4 and 51 by method 5, three of
+  // them (30 MHz over 3000 km) with |W| below 1e-45.
+  EXPECT_EQ(compared_4, 15);
+  EXPECT_EQ(compared_5, 48);
+  EXPECT_EQ(below_range, 3);
+}
+
+}  // namespace
+}  // namespace terra::testing
