@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -81,6 +82,42 @@ TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {
   EXPECT_EQ(compared_4, 15);
   EXPECT_EQ(compared_5, 48);
   EXPECT_EQ(below_range, 3);
+}
+
+// The start-up case (an identifier, then "/" to every prompt: 10 MHz,
+// vertical, ground (0.01 S/m, 10), both antennas on the ground, 10 to 100 km)
+// prints ten rows; from 50 km on the residue series serves them. Reference:
+// the residue series in mpmath at 30 digits over 160 modes for the q and X
+// the program holds (q = 9.2957449 - 16.6137638i, X = 0.0137236166 d_km).
+// The printed field strength e0 + 20 log10 |W| - 20 log10 d has one decimal:
+// within 0.05 dB of the exact value, plus 0.03 dB for the method (3e-3 of W
+// at X = 0.69, see method_5_bound).
+TEST(DiffractionReferenceRows, StartUpCasePrintsTenRows) {
+  std::istringstream in("START\n/\n/\n/\n/\n/\n/\n/\n/\n/\n3\n");
+  std::ostringstream out;
+  EXPECT_EQ(run_program(in, out, false), 0);
+  struct Row {
+    double d_km, w_re, w_im;
+  } beyond[] = {
+      {50, -0.00143536354580605, -0.000276713499089684}, {60, -0.00109178323586606, -8.75774615044612e-5},
+      {70, -0.000835641234432696, 3.17135468569204e-5},  {80, -0.000637616678780101, 0.000104541308874349},
+      {90, -0.000481665490731143, 0.000145232088135921}, {100, -0.000358085061987656, 0.000163456671791362},
+  };
+  std::istringstream text(out.str());
+  std::string line;
+  int rows = 0;
+  while (std::getline(text, line)) {
+    double d_km, e_dbu, tx_loss_db, fs_loss_db;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &d_km, &e_dbu, &tx_loss_db, &fs_loss_db) != 4) continue;
+    ++rows;
+    EXPECT_DOUBLE_EQ(d_km, 10.0 * rows);
+    for (const Row& r : beyond) {
+      if (r.d_km != d_km) continue;
+      const double exact = 109.54 + 20 * std::log10(std::hypot(r.w_re, r.w_im)) - 20 * std::log10(d_km);
+      EXPECT_NEAR(e_dbu, exact, 0.08) << line;
+    }
+  }
+  EXPECT_EQ(rows, 10) << out.str();
 }
 
 }  // namespace
