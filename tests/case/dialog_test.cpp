@@ -175,6 +175,8 @@ TEST(ParameterDialog, EndOfInput) {
       {"at the case identifier: fatal input error", "", 1},
       {"at a prompt after the identifier: goes on, defaults kept", "T\n", -1},
       {"at the distances with stored values that fail: stop", "T\n/\n/\n/\n/\n/\n/\n/\n/\n0\n", 0},
+      {"at the polarisation with a rejected value stored: stop", "T\n/\n/\n3\n", 0},
+      {"at the polarisation with a valid value: goes on", "T\n/\n/\n2\n", -1},
   };
   for (const Row& row : rows) {
     auto run = std::make_unique<terra::Run>();

@@ -68,8 +68,10 @@ void ask_case(CaseInputs& in, PathParams& path, Console& console) {
   in.case_id = console.read_text(20);
   ask(console, [&] { console.write(frequency_prompt, {in.freq_mhz}); }, {in.freq_mhz}, always);
   ask(console, [&] { console.write(power_prompt, {in.erp_kw}); }, {in.erp_kw}, always);
+  // A rejected polarisation stays stored, and it indexes the header's label:
+  // an end of input must not carry it on unchecked.
   ask(console, [&] { console.write(polarisation_prompt, {path.ipol}); }, {path.ipol},
-      [&] { return path.ipol >= 1 && path.ipol <= 2; });
+      [&] { return path.ipol >= 1 && path.ipol <= 2; }, AtEnd::validate);
   ask(console, [&] { console.write(radius_prompt, {in.k_factor}); }, {in.k_factor},
       [&] { return in.k_factor > 0.0f; });
   ask(console, [&] { console.write(conductivity_prompt, {in.sigma_sm}); }, {in.sigma_sm},
