@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   LimitedSink sink;
   std::ostream out(&sink);
-  auto console = std::make_unique<terra::console::Console>(in, out, false);
+  std::ostream no_report(nullptr);  // the fatal input-error report, dropped: it is expected
+  auto console = std::make_unique<terra::console::Console>(in, out, false, no_report);
   auto run = std::make_unique<terra::Run>();
   terra::set_fault_hook(jump_back);
   if (sigsetjmp(fault_return, 1) == 0) {
