@@ -10,7 +10,6 @@
 #include "support/table_rows.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
-#include "terra/console/placeholder.hpp"
 
 namespace terra::testing {
 namespace {
@@ -85,7 +84,6 @@ TEST(Method6Table, PrintsTheWholeTableFromTenToAThousandKilometres) {
   std::istringstream in(high_case + "10,10,1000\n3\n");
   std::ostringstream out;
   const int status = run_program(in, out, false);
-  if (status == console::method_not_built_status) GTEST_SKIP() << "a method of this table is not built yet";
   EXPECT_EQ(status, 0);
   const std::vector<PrintedRow> rows = table_rows(out.str());
   ASSERT_EQ(rows.size(), 100u) << out.str();

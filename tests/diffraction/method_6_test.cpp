@@ -11,7 +11,6 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
-#include "terra/console/placeholder.hpp"
 #include "terra/flatearth/method_1.hpp"
 #include "terra/numeric/split.hpp"
 
@@ -219,15 +218,7 @@ TEST(Method6ReferenceRows, AgreeWithinTheQuadratureAndTruncationErrors) {
   int compared = 0;
   for (const ReferenceCase& r : load_reference_cases()) {
     const SchemeRow* s = scheme_of(r);
-    DistanceResult result;
-    try {
-      result = compute_reference_case(r);
-    } catch (const console::ProgramExit& exit) {
-      // Another method's routine that is not built yet: that row is not ours.
-      ASSERT_EQ(exit.status, console::method_not_built_status) << r.name();
-      ASSERT_EQ(s, nullptr) << r.name();
-      continue;
-    }
+    const DistanceResult result = compute_reference_case(r);
     if (result.method_code != 6) {
       EXPECT_EQ(s, nullptr) << r.name() << " is served by method " << result.method_code;
       continue;

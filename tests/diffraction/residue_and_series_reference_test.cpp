@@ -9,7 +9,6 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
-#include "terra/console/placeholder.hpp"
 
 namespace terra::testing {
 namespace {
@@ -54,14 +53,7 @@ double method_5_bound(const NormParams& n, double w_abs) {
 TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {
   int compared_4 = 0, compared_5 = 0, below_range = 0;
   for (const ReferenceCase& r : load_reference_cases()) {
-    DistanceResult result;
-    try {
-      result = compute_reference_case(r);
-    } catch (const console::ProgramExit& exit) {
-      // Another method's routine that is not built yet: that row is not ours.
-      ASSERT_EQ(exit.status, console::method_not_built_status) << r.name();
-      continue;
-    }
+    const DistanceResult result = compute_reference_case(r);
     if (result.method_code != 4 && result.method_code != 5) continue;
 
     const double w_abs = std::hypot(r.w_re, r.w_im);

@@ -130,12 +130,7 @@ TEST(Method1, EqualHeightsUseEqualLegs) {
 TEST(Method1, ReferenceRowsServedByRayOptics) {
   int compared = 0, served = 0;
   for (const testing::ReferenceCase& reference : testing::load_reference_cases()) {
-    testing::DistanceResult result;
-    try {
-      result = testing::compute_reference_case(reference);
-    } catch (const console::ProgramExit&) {
-      continue;  // a method not built yet
-    }
+    const testing::DistanceResult result = testing::compute_reference_case(reference);
     if (result.method_code != 1) continue;
     ++served;
     const double h1 = std::stod(reference.h_lower_m) / 1000, h2 = std::stod(reference.h_upper_m) / 1000;

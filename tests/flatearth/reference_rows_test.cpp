@@ -8,7 +8,6 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
-#include "terra/console/placeholder.hpp"
 #include "terra/flatearth/method_2_3.hpp"
 
 namespace terra::testing {
@@ -74,14 +73,7 @@ constexpr double steepest_elevation = 0.12;
 TEST(FlatEarthReferenceRows, AgreeWithTheSphereWithinTheMethodsApproximation) {
   int compared = 0;
   for (const ReferenceCase& r : load_reference_cases()) {
-    DistanceResult result;
-    try {
-      result = compute_reference_case(r);
-    } catch (const console::ProgramExit& exit) {
-      // Another method's routine that is not built yet: that row is not ours.
-      ASSERT_EQ(exit.status, console::method_not_built_status) << r.name();
-      continue;
-    }
+    const DistanceResult result = compute_reference_case(r);
     if (result.method_code != 2 && result.method_code != 3) continue;
 
     const double d = std::stod(r.d_km);

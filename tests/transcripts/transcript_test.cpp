@@ -25,6 +25,13 @@ TEST(Transcript, ScriptedSessionsReproduceTheirOutputExactly) {
     const char* name;
     int status;
   } rows[] = {
+      // The start-up case, "/" to every prompt: ten rows from 10 to 100 km
+      // (methods 3 then 5); "/" at the first menu repeats 2, a new case, whose
+      // identifier meets the end of input: the fatal input error.
+      {"startup_defaults", 1},
+      // Heights passes after method 5 was used: the mode roots are kept, the
+      // mode factors rebuilt for the new heights and the new distances.
+      {"heights_again", 0},
       // Menu answers: a read error shows the menu again; 0, -5 and "/" (the
       // previous answer) give a heights-and-distances pass; 2 a new case; 99 stops.
       {"menu_outcomes", 0},
