@@ -42,32 +42,36 @@ struct ValueRow {
 };
 
 // Reduced arguments (and so regions) are noted from t e^(-+2 pi i/3).
+using enum Region;
 const ValueRow value_rows[] = {
-      {1.5f, 2.0f, 1, {-0.881648127633, 0.919924973673, 0}, {-1.93606678289, 0.557995894004, 0}, Region::lattice},
-      {-3.0f, 1.0f, 2, {-0.818611834464, -1.35368230817, 1}, {-0.803895428908, 0.625642817145, 2}, Region::lattice},
-      {2.5f, -4.0f, 1, {1.2677709167, -0.59929123462, 0}, {1.16007020469, -0.53365385618, 0}, Region::lattice},
-      {-1.2f, -0.7f, 2, {0.196590516612, 1.08843886704, -1}, {1.41829435349, 0.217219266642, -1}, Region::lattice},
-      {4.0f, 3.0f, 1, {2.20741087912, -0.741451331657, 3}, {1.8924161279, 0.0331194600619, 4}, Region::lattice},
-      {-2.338f, 0.0f, 1, {-2.18713530835, -3.62681550842e-4, -1}, {-0.0812992403466, -1.24286380628, 0}, Region::lattice},
-      {-5.9f, 0.4f, 1, {-1.14921411209, 1.37378154446, -2}, {-1.28302523636, -0.966778103783, -1}, Region::lattice},
-      {-7.0f, 0.0f, 2, {1.41535420911, 0.887870425832, -1}, {0.883115542341, -1.36657639718, 0}, Region::lattice},
-      {6.3f, 2.1f, 2, {0.905576940006, -1.66169662178, 9}, {1.09549211587, -1.39068249902, 10}, Region::asymptotic},
-      {9.0f, -3.0f, 1, {-1.79135228428, -0.901213703731, 16}, {-2.15330359614, -0.668641481683, 17}, Region::asymptotic},
-      {10.0f, 0.0f, 1, {1.66459367836, -4.03599470887e-19, 20}, {1.92085598024, 4.73163957248e-19, 21}, Region::asymptotic},
-      {10.0f, 0.0f, 2, {1.66459367836, 4.03599470887e-19, 20}, {1.92085598024, -4.73163957248e-19, 21}, Region::asymptotic},
-      {5.0f, -8.660254f, 1, {0.912849224116, -0.527041475277, -2}, {-1.12516410905, -0.649613956695, 1}, Region::asymptotic},
-      {-10.0f, 0.0f, 1, {-1.51613657474, -0.193883457834, -1}, {0.211656005148, -1.765833814, 0}, Region::asymptotic},
-      {20.0f, 5.0f, 2, {-1.5106151032, -0.578009314527, 57}, {-2.37914865866, -1.2656750234, 58}, Region::asymptotic},
-      {-30.0f, 25.0f, 1, {1.00340972344, -1.53305152208, -142}, {1.50950062596, 0.356086241088, -140}, Region::asymptotic},
-      {100.0f, 0.0f, 1, {1.67443930354, 3.1910651528e-28, 665}, {2.26554029266, 4.32404407591e-28, 667}, Region::asymptotic},
-      {100.0f, 0.0f, 2, {1.67443930354, -3.1910651528e-28, 665}, {2.26554029266, -4.32404407591e-28, 667}, Region::asymptotic},
-      {-150.0f, -10.0f, 1, {-0.183348331315, 1.26303074116, 121}, {-2.08454788281, -0.373528532929, 123}, Region::asymptotic},
-      {30.0f, -40.0f, 2, {0.830579791211, 0.871803139461, 41}, {1.08416250273, 0.389942287106, 43}, Region::asymptotic},
-      {120.0f, 80.0f, 1, {1.14944278371, -1.57776924775, 732}, {0.931131879866, -0.703554232462, 735}, Region::asymptotic},
-      {8.0f, 60.0f, 2, {-1.88235463057, -0.988150006549, 172}, {0.806533022057, 2.08743631398, 174}, Region::asymptotic},
-      {-60.0f, -80.0f, 1, {1.34259180947, -1.66995923419, 654}, {0.444647814696, 0.969433754741, 657}, Region::asymptotic},
-      {0.0f, -200.0f, 1, {1.00157297341, 0.120692709205, 1332}, {-1.51880104606, 1.19197233567, 1334}, Region::asymptotic},
-      {150.0f, 0.5f, 2, {1.60682903015, -0.259790191946, 1223}, {2.66369731934, -0.426107225864, 1225}, Region::asymptotic},
+    {1.5f, 2.0f, 1, {-0.881648127633, 0.919924973673, 0}, {-1.93606678289, 0.557995894004, 0}, lattice},
+    {-3.0f, 1.0f, 2, {-0.818611834464, -1.35368230817, 1}, {-0.803895428908, 0.625642817145, 2}, lattice},
+    {2.5f, -4.0f, 1, {1.2677709167, -0.59929123462, 0}, {1.16007020469, -0.53365385618, 0}, lattice},
+    {-1.2f, -0.7f, 2, {0.196590516612, 1.08843886704, -1}, {1.41829435349, 0.217219266642, -1}, lattice},
+    {4.0f, 3.0f, 1, {2.20741087912, -0.741451331657, 3}, {1.8924161279, 0.0331194600619, 4}, lattice},
+    {-2.338f, 0.0f, 1, {-2.18713530835, -3.62681550842e-4, -1}, {-0.0812992403466, -1.24286380628, 0}, lattice},
+    {-5.9f, 0.4f, 1, {-1.14921411209, 1.37378154446, -2}, {-1.28302523636, -0.966778103783, -1}, lattice},
+    {-7.0f, 0.0f, 2, {1.41535420911, 0.887870425832, -1}, {0.883115542341, -1.36657639718, 0}, lattice},
+    {6.3f, 2.1f, 2, {0.905576940006, -1.66169662178, 9}, {1.09549211587, -1.39068249902, 10}, asymptotic},
+    {9.0f, -3.0f, 1, {-1.79135228428, -0.901213703731, 16}, {-2.15330359614, -0.668641481683, 17}, asymptotic},
+    {10.0f, 0.0f, 1, {1.66459367836, -4.03599470887e-19, 20}, {1.92085598024, 4.73163957248e-19, 21}, asymptotic},
+    {10.0f, 0.0f, 2, {1.66459367836, 4.03599470887e-19, 20}, {1.92085598024, -4.73163957248e-19, 21}, asymptotic},
+    {5.0f, -8.660254f, 1, {0.912849224116, -0.527041475277, -2}, {-1.12516410905, -0.649613956695, 1}, asymptotic},
+    {-10.0f, 0.0f, 1, {-1.51613657474, -0.193883457834, -1}, {0.211656005148, -1.765833814, 0}, asymptotic},
+    {20.0f, 5.0f, 2, {-1.5106151032, -0.578009314527, 57}, {-2.37914865866, -1.2656750234, 58}, asymptotic},
+    {-30.0f, 25.0f, 1, {1.00340972344, -1.53305152208, -142}, {1.50950062596, 0.356086241088, -140}, asymptotic},
+    {100.0f, 0.0f, 1, {1.67443930354, 3.1910651528e-28, 665}, {2.26554029266, 4.32404407591e-28, 667}, asymptotic},
+    {100.0f, 0.0f, 2, {1.67443930354, -3.1910651528e-28, 665}, {2.26554029266, -4.32404407591e-28, 667}, asymptotic},
+    {-150.0f, -10.0f, 1, {-0.183348331315, 1.26303074116, 121}, {-2.08454788281, -0.373528532929, 123}, asymptotic},
+    {30.0f, -40.0f, 2, {0.830579791211, 0.871803139461, 41}, {1.08416250273, 0.389942287106, 43}, asymptotic},
+    {120.0f, 80.0f, 1, {1.14944278371, -1.57776924775, 732}, {0.931131879866, -0.703554232462, 735}, asymptotic},
+    {8.0f, 60.0f, 2, {-1.88235463057, -0.988150006549, 172}, {0.806533022057, 2.08743631398, 174}, asymptotic},
+    {-60.0f, -80.0f, 1, {1.34259180947, -1.66995923419, 654}, {0.444647814696, 0.969433754741, 657}, asymptotic},
+    {0.0f, -200.0f, 1, {1.00157297341, 0.120692709205, 1332}, {-1.51880104606, 1.19197233567, 1334}, asymptotic},
+    {150.0f, 0.5f, 2, {1.60682903015, -0.259790191946, 1223}, {2.66369731934, -0.426107225864, 1225}, asymptotic},
+    {-50.0f, 86.60254f, 1, {1.03883849928, -0.599782803205, -668}, {1.40627696108, 0.811902047951, -666}, asymptotic},
+    {-50.0f, -86.60254f, 2, {1.03883849928, 0.599782803205, -668}, {1.40627696108, -0.811902047951, -666}, asymptotic},
+    {-100.0f, 0.0f, 1, {0.317909303961, -2.31489693608, -2}, {1.15255906969, 0.157989617682, 1}, asymptotic},
 };
 
 // |zeta| = (2/3) |t|^(3/2), the size of the exponent of the asymptotic form.
@@ -380,9 +384,69 @@ TEST(AiryW, WronskianOfTheTwoKinds) {
   }
 }
 
+// Continuity across the edge of the lattice region: for arguments t whose
+// reduced z lies on either side of an edge (found by walking t across it),
+// the lattice and asymptotic values differ by no more than their two error
+// bounds and the change of w over the step.
+TEST(AiryW, ContinuousAcrossTheLatticeEdge) {
+  // Reduced argument of kind 1 as airy_w forms it: t e^(-2 pi i/3), folded up.
+  const auto reduced = [](const Complex& t) {
+    const Complex z = CExt(t) * CExt(Complex{-0.5f, -0.8660254f});
+    return z.im < 0 ? Complex{z.re, -z.im} : z;
+  };
+  struct Edge {
+    CLong z, across;  // a point of the edge and the direction out of the lattice
+    const char* what;
+  } edges[] = {
+      {{7.5L, 0.3L}, {1, 0}, "right edge, column 7 to 8"},
+      {{-6.5L, 0.2L}, {-1, 0}, "left edge, column -6 to -7"},
+      {{0.3L, 6.35L}, {0, 1}, "top edge Im z = 6.35"},
+      {{7.0L, 2.9641L}, {0, 1}, "top of column 7"},
+      {{-5.0L, 4.1188L}, {0, 1}, "top of column -5"},
+      {{4.6L, 5.2735L}, {0, 1}, "top of column 5"},
+  };
+  const CLong unrotate{-0.5L, 0.8660254037844386L};  // e^(2 pi i/3)
+  for (const Edge& e : edges) {
+    Complex t_in, t_out;
+    bool found = false, was_inside = false;
+    for (int step = -400; step <= 400 && !found; ++step) {
+      const CLong t_exact = (e.z + e.across * (step * 1e-7L)) * unrotate;
+      const Complex t{static_cast<float>(t_exact.real()), static_cast<float>(t_exact.imag())};
+      const bool inside = airy_lattice_cell(reduced(t)).point != nullptr;
+      if (step > -400 && was_inside && !inside) {
+        t_out = t;
+        found = true;
+      } else {
+        t_in = t;
+      }
+      was_inside = inside;
+    }
+    ASSERT_TRUE(found) << e.what;
+    for (int32_t deriv = 0; deriv <= 1; ++deriv) {
+      AiryW airy;
+      int32_t n = 0;
+      const Complex m_in = airy.airy_w(t_in, 1, deriv, n);
+      const CLong in = value_of(m_in, n);
+      const Complex m_other = airy.airy_w(t_in, 1, 1 - deriv, n);
+      const CLong other = value_of(m_other, n);
+      const Complex m_out = airy.airy_w(t_out, 1, deriv, n);
+      const CLong out = value_of(m_out, n);
+      const CLong w = deriv == 0 ? in : other, w_prime = deriv == 0 ? other : in;
+      // The change over the step: |w'| |dt| for w, |w''| |dt| = |t w| |dt| for w'.
+      const long double slope = deriv == 0 ? std::abs(w_prime) : std::abs(to_long(t_in) * w);
+      const long double bound =
+          (relative_bound(Region::lattice, t_in) + relative_bound(Region::asymptotic, t_out)) *
+              amplitude(w, w_prime, t_in, deriv) +
+          slope * std::abs(to_long(t_out) - to_long(t_in));
+      EXPECT_LE(std::abs(out - in), bound) << e.what << " deriv " << deriv;
+    }
+  }
+}
+
 // cexp_split against the exponential of the single-precision argument in
-// extended precision: n is Re z truncated toward zero, and w = e^(Re z - n)
-// (cos Im z + i sin Im z) is rounded once per component, half an ulp each.
+// extended precision (the library's cosl and sinl of the whole angle): n is
+// Re z truncated toward zero, and w = e^(Re z - n) (cos Im z + i sin Im z) is
+// rounded once per component, half an ulp each.
 TEST(CexpSplit, IntegerPartAndMantissa) {
   struct Row {
     float re, im;
@@ -391,6 +455,10 @@ TEST(CexpSplit, IntegerPartAndMantissa) {
       {0.0f, 0.0f, 0},        {2.5f, 1.0f, 2},          {-2.5f, -3.0f, -2},     {0.99999994f, 0.0f, 0},
       {-0.3f, 0.0f, 0},       {-0.99999994f, 2.0f, 0},  {1000.25f, 7.5f, 1000}, {-88.7f, 0.1f, -88},
       {21.08185f, 0.0f, 21},  {-1333.0f, -250.0f, -1333}, {1.0e9f, 1.0e4f, 1000000000},
+      // Angles next to multiples of pi/2, where the reduction cancels most
+      // digits, and one beyond the reduction's range.
+      {0.5f, 1.5707964f, 0},  {0.5f, -3.1415927f, 0},   {0.5f, 15707.963f, 0},  {0.5f, -4712.389f, 0},
+      {0.5f, 2.4e7f, 0},      {0.5f, 3.0e7f, 0},
   };
   for (const Row& r : rows) {
     Complex w;

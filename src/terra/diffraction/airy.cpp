@@ -15,10 +15,10 @@ namespace {
 constexpr float series_tolerance = 5e-8f;
 constexpr int32_t series_passes_to_stop = 3;
 
-constexpr float two_thirds = 0.6666667f;         // held to 7 digits
-constexpr float inv_two_sqrt_pi = 0.2820948f;    // 1/(2 sqrt(pi)), held to 7 digits
-constexpr float two_exp_limit = 8.4056f;         // e^(-2 * 8.4056) is about 5e-8
-constexpr int32_t largest_scale_exponent = 43;   // e^(-2 * 43) is still a normal float
+constexpr float two_thirds = 0.6666667f;        // held to 7 digits
+constexpr float inv_two_sqrt_pi = 0.2820948f;   // 1/(2 sqrt(pi)), held to 7 digits
+constexpr float two_exp_limit = 8.4056f;        // e^(-2 * 8.4056) is about 5e-8
+constexpr int32_t largest_scale_exponent = 43;  // e^(-2 * 43) is still a normal float
 
 // The rotations e^(-+2 pi i/3), held to 7 digits.
 constexpr Complex rotation_kind_1{-0.5f, -0.8660254f};
