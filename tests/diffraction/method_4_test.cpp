@@ -48,10 +48,32 @@ TEST(Method4, SumsTheTenTermSeries) {
   }
 }
 
+// Digit for digit: the results of an emulation of the arithmetic model in
+// mpmath (tools/diffraction_emulation.py: 64-bit significand for every
+// operation, single precision for every stored value). Rounding the power of
+// sqrt X, a power of q or a phase, or storing a height factor before the
+// product, each changes one of these.
+TEST(Method4, RoundsWhereTheArithmeticModelStores) {
+  struct Row {
+    Complex q;
+    float x, y_upper, y_lower;
+    float re, im;
+  } rows[] = {
+      {{1.5f, -1.2f}, 0.5f, 0.0f, 0.0f, -0x1.51a0e4p+0f, 0x1.09e4d4p+0f},
+      {{0.25f, -0.25f}, 0.36f, 0.1f, 0.03f, 0x1.940680p-1f, -0x1.a686c4p-2f},
+      {{0.18f, -0.18f}, 0.55f, 0.2f, 0.0f, 0x1.795504p-1f, -0x1.a26aeap-2f},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(method_4(norm_for(r.q, r.x, r.y_upper, r.y_lower)), (Complex{r.re, r.im}))
+        << "q = " << r.q.re << " " << r.q.im << ", X = " << r.x;
+  }
+}
+
 // Against the attenuation function itself at small X, both antennas on the
 // ground: the residue series summed in mpmath at 30 digits over 700 modes
-// (roots of w' - q w with w(t) = Ai(t e^(-2 pi i/3)) by continuation in q and
-// Newton's method; the last term below 1e-19 of the sum). The ten-term series
+// (tools/residue_series_reference.py: roots of w' - q w with
+// w(t) = Ai(t e^(-2 pi i/3)) by continuation in q and Newton's method; the
+// last term below 1e-19 of the sum). The ten-term series
 // with its coefficients as held departs from the function by a relative
 // amount growing like X^(5/2) (its q^2 X^(5/2) and q X^(7/2) terms): the
 // bounds are 1.5 times that departure, measured at 30 digits.

@@ -48,9 +48,10 @@ double relative_error(const Complex& w, double re, double im) {
   return std::hypot(w.re - re, w.im - im) / std::hypot(re, im);
 }
 
-// The residue series summed in mpmath at 30 digits over 40 modes (last term
-// below 1e-23 of the sum), roots of w' - q w = 0 with w(t) = Ai(t e^(-2 pi i/3))
-// by continuation in q and Newton's method, height gains w(t_k - y)/w(t_k).
+// The residue series summed in mpmath at 30 digits over 40 modes, the last
+// term below 1e-23 of the sum (tools/residue_series_reference.py): roots of
+// w' - q w = 0 with w(t) = Ai(t e^(-2 pi i/3)) by continuation in q and
+// Newton's method, height gains w(t_k - y)/w(t_k).
 // The routine stops at the first term below 0.001 of the sum: it leaves out a
 // tail about the size of the next term (from the same sums, relative to W:
 // 1.0e-4, 6e-6 and 2.6e-5). Single-precision roots (a few ulps) and Airy
@@ -85,8 +86,8 @@ TEST(Method5, WorkedValues) {
 // last Newton correction delta: the height-gain ratios must divide by w at
 // the root itself (with w from before that correction they are off by a few
 // per cent here). Reference: the residue series in mpmath at 30 digits over
-// 30 modes, roots continued in 1/q from the zeros of Ai and polished by
-// Newton's method. Bound: the tail after the 0.001 test (1.2e-3 at X = 3,
+// 30 modes (tools/residue_series_reference.py), roots continued in 1/q from
+// the zeros of Ai and polished by Newton's method. Bound: the tail after the 0.001 test (1.2e-3 at X = 3,
 // 1.4e-3 at X = 2) and w(t_k) good to about |q| ulps of t (7e-4).
 TEST(Method5, HeightGainsAtLargeQ) {
   struct Row {

@@ -10,9 +10,10 @@ namespace terra {
 namespace {
 
 // Exact roots of w'(t) - q w(t) = 0 with w(t) = Ai(t e^(-2 pi i/3)) up to a
-// constant factor, computed with mpmath at 30 digits: the root continued from
-// the zero of Ai' by 400 fourth-order Runge-Kutta steps in q, each step
-// corrected onto the root by findroot, then polished by findroot.
+// constant factor, computed with mpmath at 30 digits
+// (tools/residue_series_reference.py): each root continued from the zero of
+// Ai' by 400 fourth-order Runge-Kutta steps in q (60 for the high modes), each
+// step corrected onto the root by Newton's method, then polished by it.
 struct RootCase {
   const char* name;
   Complex q;
@@ -59,6 +60,32 @@ TEST(ModeRoots, FollowsTheRootToTheWantedQ) {
     EXPECT_FALSE(flags.raised()) << c.name;
     EXPECT_LT(std::hypot(t.re - c.re, t.im - c.im), c.tolerance)
         << c.name << ": t = " << t.re << " " << t.im;
+  }
+}
+
+// Digit for digit: the results of an emulation of the arithmetic model in
+// mpmath (tools/diffraction_emulation.py: 64-bit significand for every
+// operation, single precision for every stored value). They pin the form,
+// the step count and where the intermediates are rounded (the abscissa v
+// rounded after each half step shows in the case q = 2 - i).
+TEST(ModeRoots, RoundsWhereTheArithmeticModelStores) {
+  struct Row {
+    const char* name;
+    Complex q;
+    int32_t s;
+    float re, im;
+  } rows[] = {
+      {"q = 0.05 - 0.02i, form 0, 32 steps", {0.05f, -0.02f}, 0, 0x1.1a94e2p-1f, -0x1.b37ebep-1f},
+      {"q = 2 - i, form 0, 80 steps", {2.0f, -1.0f}, 0, 0x1.a83680p+0f, -0x1.c5728ep+0f},
+      {"q = 0.3 - 0.3i, form 1, 2 steps", {0.3f, -0.3f}, 0, 0x1.cdb338p-1f, -0x1.b69e3ap-1f},
+      {"q = 20 - 25i, form 2, 2 steps", {20.0f, -25.0f}, 0, 0x1.30457cp+0f, -0x1.000e6cp+1f},
+      {"s = 11, q = 0.3 - 0.3i", {0.3f, -0.3f}, 11, 0x1.c56f3ep+2f, -0x1.86d28cp+3f},
+      {"q = -0.5i, form 1, 3 steps", {0.0f, -0.5f}, 0, 0x1.a93982p-1f, -0x1.1eb516p+0f},
+  };
+  for (const Row& row : rows) {
+    Complex t;
+    mode_roots(row.s, row.q, t);
+    EXPECT_EQ(t, (Complex{row.re, row.im})) << row.name << ": " << t.re << " " << t.im;
   }
 }
 

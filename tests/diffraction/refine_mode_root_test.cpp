@@ -31,8 +31,9 @@ Refined refine(int32_t s, Complex q) {
 }
 
 // Exact roots of w'(t) - q w(t) = 0 with w(t) = Ai(t e^(-2 pi i/3)) up to a
-// constant factor, from mpmath at 30 digits (continuation in q from the zero
-// of Ai' by 400 Runge-Kutta steps, each corrected by findroot, then polished).
+// constant factor, from mpmath at 30 digits (tools/residue_series_reference.py:
+// continuation in q from the zero of Ai' by 400 Runge-Kutta steps, each
+// corrected by Newton's method, then polished).
 // Newton's method stops once the correction is below 5e-6 of t; converging
 // quadratically, the root is then as good as the single-precision values of
 // w and w' allow: a few ulps of t (an ulp is 1.2e-7 at |t| = 1, 1e-6 at 14).

@@ -79,8 +79,9 @@ TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {
 // The start-up case (an identifier, then "/" to every prompt: 10 MHz,
 // vertical, ground (0.01 S/m, 10), both antennas on the ground, 10 to 100 km)
 // prints ten rows; from 50 km on the residue series serves them. Reference:
-// the residue series in mpmath at 30 digits over 160 modes for the q and X
-// the program holds (q = 9.2957449 - 16.6137638i, X = 0.0137236166 d_km).
+// the residue series in mpmath at 30 digits over 160 modes
+// (tools/residue_series_reference.py) for the q and X the program holds
+// (q = 9.2957449 - 16.6137638i, X = 0.68618083 at 50 km).
 // The printed field strength e0 + 20 log10 |W| - 20 log10 d has one decimal:
 // within 0.05 dB of the exact value, plus 0.03 dB for the method (3e-3 of W
 // at X = 0.69, see method_5_bound).
