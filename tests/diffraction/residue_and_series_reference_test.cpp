@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
@@ -111,6 +113,46 @@ TEST(DiffractionReferenceRows, StartUpCasePrintsTenRows) {
     }
   }
   EXPECT_EQ(rows, 10) << out.str();
+}
+
+// The rows of each table of a run, in order: the records that follow a column
+// header up to the next empty one.
+std::vector<std::vector<std::string>> tables_of(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  EXPECT_EQ(run_program(in, out, false), 0);
+  std::istringstream text(out.str());
+  std::vector<std::vector<std::string>> tables;
+  std::string line;
+  bool in_table = false;
+  while (std::getline(text, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("DIS,KM") != std::string::npos) {
+      tables.emplace_back();
+      in_table = true;
+    } else if (line.empty()) {
+      in_table = false;
+    } else if (in_table) {
+      tables.back().push_back(line);
+    }
+  }
+  return tables;
+}
+
+// A second table of the same case with other heights (menu answer 1) reuses
+// the held mode roots and rebuilds the mode factors: its rows are those of a
+// new case with those heights, and going back to the first heights gives the
+// first table again. From 100 km on the residue series serves every row.
+TEST(DiffractionReferenceRows, NewHeightsGiveTheRowsOfANewCase) {
+  const std::string start = "START\n/\n/\n/\n/\n/\n/\n";
+  const auto same_case = tables_of(start + "0\n0\n100,100,1000\n1\n10\n100\n/\n1\n0\n0\n/\n3\n");
+  const auto new_case = tables_of(start + "10\n100\n100,100,1000\n3\n");
+  ASSERT_EQ(same_case.size(), 3u);
+  ASSERT_EQ(new_case.size(), 1u);
+  EXPECT_EQ(same_case[0].size(), 10u);
+  EXPECT_EQ(same_case[1], new_case[0]);
+  EXPECT_EQ(same_case[2], same_case[0]);
+  EXPECT_NE(same_case[1], same_case[0]);
 }
 
 }  // namespace
