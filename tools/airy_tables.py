@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Prints the constant tables of src/terra/diffraction/airy_tables.hpp.
 
-Each value is computed with mpmath at 40 digits and rounded to the nearest
-single-precision float; it is written as the shortest decimal that reads back
-as that float. Not run by the build: rerun and paste when the tables change.
+Each value is computed with mpmath at 40 digits and rounded to 7 significant
+decimal digits; the program holds the single-precision value of that decimal. Not run by the build: rerun and paste when the tables change.
 """
 import mpmath as mp
 
@@ -14,24 +13,15 @@ COLUMNS = list(range(-6, 8))
 COUNTS = [2, 4, 5, 5, 6, 6, 6, 6, 6, 6, 6, 5, 4, 3]
 
 
-def to_float(x):
-    """Nearest single-precision value (24-bit significand, round to nearest)."""
-    with mp.workprec(24):
-        return +mp.mpf(x)
-
-
 def literal(x):
-    """Shortest decimal that reads back as the float nearest to x, with suffix f."""
-    y = to_float(x)
-    if y == 0:
+    """x rounded to 7 significant decimal digits, as a float literal: the table
+    holds the single-precision value of that decimal."""
+    if x == 0:
         return "0.0f"
-    for digits in range(1, 10):
-        s = mp.nstr(y, digits, min_fixed=-5, max_fixed=8)
-        if to_float(mp.mpf(s)) == y:
-            if "." not in s and "e" not in s:
-                s += ".0"
-            return s.replace("e-0", "e-").replace("e+", "e") + "f"
-    raise ValueError(x)
+    s = mp.nstr(x, 7, min_fixed=-5, max_fixed=8)
+    if "." not in s and "e" not in s:
+        s += ".0"
+    return s.replace("e-0", "e-").replace("e+", "e") + "f"
 
 
 def complex_literal(z):

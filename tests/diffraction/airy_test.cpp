@@ -15,6 +15,7 @@ namespace {
 using CLong = std::complex<long double>;
 
 constexpr long double eps = 0x1p-24L;  // unit roundoff of single precision
+constexpr long double seven_digit_rounding = 5e-7L;  // half a unit in the 7th significant digit, relative
 
 CLong to_long(const Complex& z) { return {z.re, z.im}; }
 
@@ -133,8 +134,9 @@ TEST(AiryTables, LatticeHoldsTheCheckRows) {
 // Every entry against its neighbours, independently of how the table was made:
 // the Taylor series of the Airy equation y'' = z y, summed in extended
 // precision from the entry at z0, carries Ai and Ai' to the next point up
-// (h = i 2/sqrt(3)) and to the right (h = 1). The entries' own rounding, grown
-// over one step by at most e^(|z|^(1/2) |h|), bounds the mismatch.
+// (h = i 2/sqrt(3)) and to the right (h = 1). The entries' own rounding (to 7
+// significant digits, at most 5e-7 relative, then to the float), grown over
+// one step by at most e^(|z|^(1/2) |h|), bounds the mismatch.
 TEST(AiryTables, LatticeEntriesAgreeWithTheirNeighbours) {
   const long double row_step = 2.0L / sqrtl(3.0L);
   const auto carry = [](const AiryLatticePoint& p, CLong z0, CLong h, CLong& ai, CLong& ai_prime) {
@@ -164,7 +166,7 @@ TEST(AiryTables, LatticeEntriesAgreeWithTheirNeighbours) {
         carry(*entry(column, row), z0, h, ai, ai_prime);
         const long double growth = expl(sqrtl(std::abs(z0 + h)) * std::abs(h));
         const long double size = std::abs(to_long(next->ai)) + std::abs(to_long(next->ai_prime));
-        const long double bound = 4 * eps * growth * size;
+        const long double bound = 4 * (seven_digit_rounding + eps) * growth * size;
         EXPECT_LE(std::abs(ai - to_long(next->ai)), bound) << "Ai from C " << column << " R " << row;
         EXPECT_LE(std::abs(ai_prime - to_long(next->ai_prime)), bound) << "Ai' from C " << column << " R " << row;
         ++checked;
@@ -175,7 +177,7 @@ TEST(AiryTables, LatticeEntriesAgreeWithTheirNeighbours) {
 }
 
 
-TEST(AiryTables, AsymptoticCoefficientsAreTheNearestFloats) {
+TEST(AiryTables, AsymptoticCoefficientsAreTheirSevenDigitValues) {
   // The published values to 7 significant digits.
   const double shown[15][2] = {
       {1, 1},
@@ -201,10 +203,11 @@ TEST(AiryTables, AsymptoticCoefficientsAreTheNearestFloats) {
     if (k > 0) u *= static_cast<long double>((6 * k - 5) * (6 * k - 3) * (6 * k - 1)) / (216.0L * k * (2 * k - 1));
     const long double v = k == 0 ? 1.0L : -static_cast<long double>(6 * k + 1) / (6 * k - 1) * u;
     const AiryAsymCoef& c = airy_asym_coef[static_cast<std::size_t>(k)];
-    EXPECT_EQ(c.u, static_cast<float>(u)) << "u_" << k;
-    EXPECT_EQ(c.v, static_cast<float>(v)) << "v_" << k;
-    EXPECT_NEAR(c.u, shown[k][0], 5e-7 * std::abs(shown[k][0])) << "u_" << k;
-    EXPECT_NEAR(c.v, shown[k][1], 5e-7 * std::abs(shown[k][1])) << "v_" << k;
+    EXPECT_EQ(c.u, static_cast<float>(shown[k][0])) << "u_" << k;
+    EXPECT_EQ(c.v, static_cast<float>(shown[k][1])) << "v_" << k;
+    // The shown values are the exact ones rounded to 7 significant digits.
+    EXPECT_NEAR(shown[k][0], u, 5e-7 * fabsl(u)) << "u_" << k;
+    EXPECT_NEAR(shown[k][1], v, 5e-7 * fabsl(v)) << "v_" << k;
   }
 }
 

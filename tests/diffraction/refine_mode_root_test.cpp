@@ -84,12 +84,12 @@ TEST(RefineModeRoot, ReturnsTheValuesAtTheLastPointOfEvaluation) {
 }
 
 // Where two roots meet (q^2 = t as well as w' = q w; mpmath gives
-// t = 2.342849 - 1.869314i at q = 1.634023 - 0.571998i, held here as the
-// nearest single-precision values) Newton's method slows
+// t = 2.342849 - 1.869314i at q = 1.634023 - 0.571998i) Newton's method slows
 // to halving the error, and the single-precision values of f, which vanishes
-// there quadratically, leave the correction far above the tolerance.
+// there quadratically, leave the correction above the tolerance for most q
+// within 1e-5 of that point; this q, 8e-6 away, is one of them.
 TEST(RefineModeRoot, ReportsARootThatDoesNotConverge) {
-  const Refined r = refine(1, {1.6340228f, -0.5719977f});
+  const Refined r = refine(1, {1.63401484f, -0.571998715f});
   EXPECT_EQ(r.console_output.rfind(" FAILED TO CONVERGE ON T( 1), T = ", 0), 0u) << r.console_output;
   EXPECT_LT(std::hypot(r.t.re - 2.342849, r.t.im + 1.869314), 0.01);
 }
