@@ -15,18 +15,6 @@
 namespace terra::testing {
 namespace {
 
-// The normalised quantities of a reference row's distance, from the real dialog.
-NormParams norm_of(const ReferenceCase& r) {
-  std::istringstream in("REFERENCE\n" + r.freq_mhz + "\n" + r.erp_kw + "\n" + r.ipol + "\n" + r.k_factor + "\n" +
-                        r.sigma_sm + "\n" + r.eps_r + "\n" + r.h_lower_m + "\n" + r.h_upper_m + "\n" + r.d_km +
-                        ",1," + r.d_km + "\n");
-  std::ostringstream out;
-  console::Console console(in, out, false);
-  auto run = std::make_unique<terra::Run>();
-  parameter_dialog(2, *run, console);
-  run->norm.x_dist = run->norm.m_param * Real(run->control.d_min_km / run->path.a_eff_km);
-  return run->norm;
-}
 
 // Method 4 against the sphere: the ten-term series with its coefficients as
 // held departs from the attenuation function by up to 4e-3 at X < 0.6 and
@@ -65,7 +53,7 @@ TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {
       ++below_range;
       continue;
     }
-    const NormParams norm = norm_of(r);
+    const NormParams norm = testing::reference_run(r)->norm;
     const double bound = result.method_code == 4 ? method_4_bound(norm) : method_5_bound(norm, w_abs);
     const double error = std::hypot(result.w.re - r.w_re, result.w.im - r.w_im) / w_abs;
     EXPECT_LT(error, bound) << r.name() << " method " << result.method_code;

@@ -5,33 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/table_rows.hpp"
 #include "terra/case/run.hpp"
 
 namespace terra {
 namespace {
 
-// One printed row: distance text and the three computed columns.
-struct PrintedRow {
-  std::string d_km;
-  double e_dbu, tx_loss_db, fs_loss_db;
-};
-
-// The table rows of a transcript: lines of exactly four numbers.
-std::vector<PrintedRow> table_rows(const std::string& transcript) {
-  std::vector<PrintedRow> rows;
-  std::istringstream lines(transcript);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    PrintedRow row;
-    std::string rest;
-    if (fields >> row.d_km >> row.e_dbu >> row.tx_loss_db >> row.fs_loss_db && !(fields >> rest) &&
-        row.d_km.find_first_not_of("0123456789.") == std::string::npos) {
-      rows.push_back(row);
-    }
-  }
-  return rows;
-}
+using testing::PrintedRow;
+using testing::table_rows;
 
 // Two tables of the start-up ground (10 MHz, 1 kW, vertical, true radius,
 // 0.01 S/m, permittivity 10), every distance on the flat-earth methods: both

@@ -17,21 +17,6 @@ constexpr double db_per_neper_ratio = 8.686;  // 20 / ln 10: dB of a small relat
 
 double db(const Complex& w) { return 20 * std::log10(std::hypot(w.re, w.im)); }
 
-// The case quantities of a reference row, from the real dialog.
-std::unique_ptr<terra::Run> case_of(const ReferenceCase& r) {
-  std::istringstream in("REFERENCE\n" + r.freq_mhz + "\n" + r.erp_kw + "\n" + r.ipol + "\n" + r.k_factor + "\n" +
-                        r.sigma_sm + "\n" + r.eps_r + "\n" + r.h_lower_m + "\n" + r.h_upper_m + "\n" + r.d_km +
-                        ",1," + r.d_km + "\n");
-  std::ostringstream out;
-  console::Console console(in, out, false);
-  auto run = std::make_unique<terra::Run>();
-  parameter_dialog(2, *run, console);
-  run->path.d_km = run->control.d_min_km;
-  run->path.theta = run->path.d_km / run->path.a_eff_km;
-  run->norm.x_dist = run->norm.m_param * run->path.theta;
-  return run;
-}
-
 // The size in dB of the first curvature corrections T1 + T2 of the ground
 // path: what code 3 adds to code 2 with both antennas on the ground.
 double curvature_correction_db(const terra::Run& run) {
@@ -80,7 +65,7 @@ TEST(FlatEarthReferenceRows, AgreeWithTheSphereWithinTheMethodsApproximation) {
     const double h1 = std::stod(r.h_lower_m) / 1000, h2 = std::stod(r.h_upper_m) / 1000;
     if ((h1 + h2) / d > steepest_elevation) continue;
 
-    const auto run = case_of(r);
+    const auto run = testing::reference_run(r);
     const double correction = curvature_correction_db(*run);
     double curvature;
     if (result.method_code == 3) {

@@ -57,17 +57,40 @@ std::vector<ReferenceCase> load_reference_cases() {
   return cases;
 }
 
+namespace {
+
+// The dialog answers of a reference case: a table of the one distance.
+std::string dialog_answers(const ReferenceCase& r) {
+  return "REFERENCE\n" + r.freq_mhz + "\n" + r.erp_kw + "\n" + r.ipol + "\n" + r.k_factor + "\n" + r.sigma_sm +
+         "\n" + r.eps_r + "\n" + r.h_lower_m + "\n" + r.h_upper_m + "\n" + r.d_km + ",1," + r.d_km + "\n";
+}
+
+std::unique_ptr<Run> run_dialog(console::Console& console) {
+  auto run = std::make_unique<Run>();
+  parameter_dialog(2, *run, console);
+  run->path.d_km = run->control.d_min_km;
+  return run;
+}
+
+}  // namespace
+
+std::unique_ptr<Run> reference_run(const ReferenceCase& r) {
+  std::istringstream in(dialog_answers(r));
+  std::ostringstream out;
+  console::Console console(in, out, false);
+  auto run = run_dialog(console);
+  run->path.theta = run->path.d_km / run->path.a_eff_km;
+  run->norm.x_dist = run->norm.m_param * run->path.theta;
+  return run;
+}
+
 DistanceResult compute_reference_case(const ReferenceCase& r) {
-  std::istringstream in("REFERENCE\n" + r.freq_mhz + "\n" + r.erp_kw + "\n" + r.ipol + "\n" + r.k_factor + "\n" +
-                        r.sigma_sm + "\n" + r.eps_r + "\n" + r.h_lower_m + "\n" + r.h_upper_m + "\n" + r.d_km +
-                        ",1," + r.d_km + "\n");
+  std::istringstream in(dialog_answers(r));
   std::ostringstream out;
   DistanceResult result{};
   {
     console::Console console(in, out, false);
-    auto run = std::make_unique<Run>();
-    parameter_dialog(2, *run, console);
-    run->path.d_km = run->control.d_min_km;
+    auto run = run_dialog(console);
     compute_distance(*run, console);
     result.method_code = run->norm.method_code;
     result.w = run->atten_w;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "terra/case/run.hpp"
 #include "terra/numeric/complex.hpp"
 
 namespace terra::testing {
@@ -21,6 +23,11 @@ struct ReferenceCase {
 // All rows of the reference file; fails the calling test on a malformed row
 // or an unexpected row count.
 std::vector<ReferenceCase> load_reference_cases();
+
+// The run state of a reference case after its dialog, with its distance as
+// the current one and the normalised distance formed, as the main loop leaves
+// them before it selects a method.
+std::unique_ptr<Run> reference_run(const ReferenceCase& reference);
 
 // What the program computes for a reference case's distance as the first
 // distance of a table of one row.
