@@ -25,8 +25,8 @@ constexpr float ai_zero_corr = 0.1041667f;        // 5/48, held to 7 digits
 
 // q within about 30 degrees of the real axis: |Im q / Re q| below this.
 constexpr float near_real_axis = 0.577f;
-// Steps per unit of distance when q is near the real axis, where the root
-// path passes close to the poles of the slope.
+// Step multiplier when q is near the real axis, where the path of a root can
+// pass close to a pole of its slope (t = q^2, where two roots meet).
 constexpr int32_t near_real_step_factor = 16;
 
 enum Form : int32_t { q_near_real = 0, from_q_zero = 1, from_q_infinity = 2 };
@@ -72,23 +72,23 @@ void mode_roots(int32_t s, const Complex& q, Complex& t) {
   const Real d1 = abs(one - CExt(q2) / CExt(tau_prime));
   const Real d2 = abs(one - CExt(tau) / CExt(q2));
 
+  // Continued from the zero of w' along q (forms 0 and 1, which differ only
+  // in their step count) or from the zero of w along 1/q (form 2). Step
+  // counts are formed as reals, so that a count beyond the integer range is
+  // an overflow fault rather than a wrapped integer.
   const bool near_real = q.re != 0.0f && fabsl(static_cast<Ext>(q.im) / q.re) < near_real_axis;
   int32_t form, n;
   Complex h;
-  if (near_real) {
-    form = q_near_real;
+  if (near_real || d1 < d2) {
+    form = near_real ? q_near_real : from_q_zero;
     t = tau_prime;
-    n = near_real_step_factor * (trunc_to_int(d1) + 2);
-    h = CExt(q) / static_cast<Ext>(n);
-  } else if (d1 < d2) {
-    form = from_q_zero;
-    t = tau_prime;
-    n = trunc_to_int(d1) + 2;
+    const Ext steps = floorl(d1) + 2;
+    n = trunc_to_int(near_real ? near_real_step_factor * steps : steps);
     h = CExt(q) / static_cast<Ext>(n);
   } else {
     form = from_q_infinity;
     t = tau;
-    n = trunc_to_int(d2) + 2;
+    n = trunc_to_int(floorl(d2) + 2);
     h = (one / CExt(q)) / static_cast<Ext>(n);
   }
 
