@@ -6,6 +6,8 @@
 namespace terra {
 namespace {
 
+// A root has converged when its last correction, relative to it, is below
+// this in |Re| + |Im| (the size measure of every convergence test here).
 constexpr float relative_tolerance = 5e-6f;
 constexpr int32_t max_corrections = 20;
 
