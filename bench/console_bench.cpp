@@ -3,8 +3,8 @@
 
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 
+#include "null_output.hpp"
 #include "terra/console/console.hpp"
 #include "terra/console/fields.hpp"
 #include "terra/console/format.hpp"
@@ -13,16 +13,9 @@ namespace {
 
 using namespace terra::console;
 
-// Discards what it is given, like /dev/null, without a system call.
-class NullBuffer : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-  int_type overflow(int_type c) override { return c; }
-};
-
 void BM_TableRow(benchmark::State& state) {
   const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
-  NullBuffer null;
+  terra::bench::NullBuffer null;
   std::ostream out(&null);
   std::istringstream in;
   Console console(in, out, false);

@@ -6,21 +6,14 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
+#include "null_output.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
 #include "terra/console/console.hpp"
 
 namespace terra::bench {
-
-// Discards what it is given, like /dev/null, without a system call.
-class NullBuffer : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-  int_type overflow(int_type c) override { return c; }
-};
 
 // The answers of a new-case pass, as typed.
 struct CaseAnswers {
