@@ -1,14 +1,15 @@
 // Per-distance cost of each method in its steady state (the kept work of the
-// method valid, as for every distance of a table after the first), and the
-// cost of rebuilding that kept work. A distance is what the main loop does for
-// one row before printing it: the method selection and the one method
-// routine. Every case is set up through the real dialog.
+// method valid, as for every distance of a table after the first), over a
+// stretch of a table walked in its own steps and then again from its start,
+// and the cost of rebuilding that kept work. A distance is what the main loop
+// does for one row before printing it: the method selection and the one
+// method routine. Every case is set up through the real dialog.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "scripted_case.hpp"
 
@@ -16,36 +17,34 @@ namespace {
 
 using namespace terra;
 
-constexpr std::size_t distance_count = 64;
-
 struct MethodCase {
   std::string name;
   int method_code;
   bench::CaseAnswers answers;
-  float d_first_km, d_last_km;  // a stretch of distances that all take the method
+  float d_first_km, d_step_km, d_last_km;  // a stretch of a table whose distances all take the method
 };
 
 // Medium ground (0.01 S/m, permittivity 10), vertical, unless stated.
 const MethodCase method_cases[] = {
-    {"Method1/30MHz_100m_1000m", 1, {.freq_mhz = "30", .h_lower_m = "100", .h_upper_m = "1000"}, 20.0f, 50.0f},
-    {"Method2/10MHz_ground", 2, {.freq_mhz = "10"}, 1.0f, 8.0f},
-    {"Method3/10MHz_ground", 3, {.freq_mhz = "10"}, 10.0f, 39.0f},
-    {"Method4/0.1MHz_sea", 4, {.freq_mhz = "0.1", .sigma_sm = "5", .eps_r = "80"}, 60.0f, 200.0f},
+    {"Method1/30MHz_100m_1000m", 1, {.freq_mhz = "30", .h_lower_m = "100", .h_upper_m = "1000"}, 20.0f, 0.5f, 50.0f},
+    {"Method2/10MHz_ground", 2, {.freq_mhz = "10"}, 1.0f, 0.1f, 8.0f},
+    {"Method3/10MHz_ground", 3, {.freq_mhz = "10"}, 10.0f, 0.5f, 39.0f},
+    {"Method4/0.1MHz_sea", 4, {.freq_mhz = "0.1", .sigma_sm = "5", .eps_r = "80"}, 60.0f, 1.0f, 200.0f},
     // The method-5 stretches of the three tables of the end-to-end timing.
-    {"Method5/1MHz_ground", 5, {.freq_mhz = "1"}, 90.0f, 10000.0f},
-    {"Method5/0.1MHz_ground", 5, {.freq_mhz = "0.1"}, 190.0f, 10000.0f},
-    {"Method5/30MHz_ground", 5, {.freq_mhz = "30"}, 30.0f, 10000.0f},
-    {"Method5/1MHz_ground_10m_100m", 5, {.freq_mhz = "1", .h_lower_m = "10", .h_upper_m = "100"}, 90.0f,
+    {"Method5/1MHz_ground", 5, {.freq_mhz = "1"}, 90.0f, 1.0f, 10000.0f},
+    {"Method5/0.1MHz_ground", 5, {.freq_mhz = "0.1"}, 190.0f, 1.0f, 10000.0f},
+    {"Method5/30MHz_ground", 5, {.freq_mhz = "30"}, 30.0f, 1.0f, 10000.0f},
+    {"Method5/1MHz_ground_10m_100m", 5, {.freq_mhz = "1", .h_lower_m = "10", .h_upper_m = "100"}, 90.0f, 1.0f,
      10000.0f},
-    {"Method6/30MHz_100m_1000m", 6, {.freq_mhz = "30", .h_lower_m = "100", .h_upper_m = "1000"}, 100.0f,
-     150.0f},
+    {"Method6/30MHz_100m_1000m", 6, {.freq_mhz = "30", .h_lower_m = "100", .h_upper_m = "1000"}, 80.0f, 0.5f,
+     120.0f},
 };
 
-std::array<float, distance_count> evenly_spaced(float first, float last) {
-  std::array<float, distance_count> d{};
-  for (std::size_t i = 0; i < distance_count; ++i) {
-    d[i] = first + (last - first) * static_cast<float>(i) / static_cast<float>(distance_count - 1);
-  }
+// The distances of the stretch as a table reaches them: the distance
+// accumulates in single precision, step by step.
+std::vector<float> table_distances(const MethodCase& mc) {
+  std::vector<float> d;
+  for (Real d_km = mc.d_first_km; d_km <= mc.d_last_km; d_km = d_km + mc.d_step_km) d.push_back(d_km.value());
   return d;
 }
 
@@ -53,7 +52,7 @@ std::array<float, distance_count> evenly_spaced(float first, float last) {
 // kept work), and checks that every distance takes the case's method and
 // that none stops the run.
 bool warm_up(benchmark::State& state, bench::ScriptedCase& c, const MethodCase& mc,
-             const std::array<float, distance_count>& d) {
+             const std::vector<float>& d) {
   try {
     for (const float d_km : d) {
       if (c.distance(d_km) != mc.method_code) {
@@ -70,13 +69,13 @@ bool warm_up(benchmark::State& state, bench::ScriptedCase& c, const MethodCase& 
 
 void steady_state(benchmark::State& state, const MethodCase& mc) {
   bench::ScriptedCase c(mc.answers);
-  const auto d = evenly_spaced(mc.d_first_km, mc.d_last_km);
+  const std::vector<float> d = table_distances(mc);
   if (!warm_up(state, c, mc, d)) return;
   std::size_t i = 0;
   for (auto _ : state) {
     c.distance(d[i]);
     benchmark::DoNotOptimize(c.run().atten_w);
-    i = (i + 1) % distance_count;
+    i = i + 1 == d.size() ? 0 : i + 1;
   }
 }
 
@@ -101,7 +100,7 @@ const Rebuild rebuilds[] = {
 
 void rebuild(benchmark::State& state, const MethodCase& mc, const Rebuild& r) {
   bench::ScriptedCase c(mc.answers);
-  const auto d = evenly_spaced(mc.d_first_km, mc.d_last_km);
+  const std::vector<float> d = table_distances(mc);
   if (!warm_up(state, c, mc, d)) return;
   for (auto _ : state) {
     c.run().control.*r.flag = r.stale_value;

@@ -83,7 +83,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     Complex e;
     int32_t n_e;
     cexp_split(phase, e, n_e);
-    term = (CExt(cache.factor[i]) * CExt(e)) * exp_int(static_cast<int64_t>(cache.n_factor[i]) + n_e);
+    term = (CExt(cache.factor[i]) * CExt(e)) * cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + n_e);
     sum = CExt(sum) + CExt(term);
 
     if (k == 1) continue;

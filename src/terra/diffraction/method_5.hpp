@@ -6,6 +6,7 @@
 #include "terra/case/records.hpp"
 #include "terra/console/console.hpp"
 #include "terra/diffraction/airy.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
 
@@ -18,6 +19,7 @@ struct Method5Cache {
   std::array<int32_t, max_modes> n_w_root{}; // n_W(k), its exponent
   std::array<Complex, max_modes> factor{};   // G(k) = f_k(y_upper) f_k(y_lower) / (t_k - q^2), mantissa
   std::array<int32_t, max_modes> n_factor{}; // N(k), its exponent
+  std::array<ExpIntMemo, max_modes> term_scale{};  // e^(N(k) + n_E) of the last distance
   int32_t roots_held = 0;                    // R: modes 1 ... R have their root for the present case
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 };
