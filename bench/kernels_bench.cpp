@@ -9,6 +9,7 @@
 
 #include "scripted_case.hpp"
 #include "terra/diffraction/mode_roots.hpp"
+#include "terra/diffraction/refine_mode_root.hpp"
 #include "terra/flatearth/werf.hpp"
 
 namespace {
@@ -66,5 +67,24 @@ void BM_ModeRoots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModeRoots)->ArgName("first_mode")->Arg(0)->Arg(12);
+
+// One refined mode root (its approximate start included), for the same
+// ground parameter and modes.
+void BM_RefineModeRoot(benchmark::State& state) {
+  const int32_t first_mode = static_cast<int32_t>(state.range(0));
+  bench::ScriptedCase medium_ground_1mhz({.freq_mhz = "1"});
+  const Complex q = medium_ground_1mhz.run().norm.q_imp;
+  AiryW airy;
+  constexpr int32_t modes_cycled = 8;
+  int32_t s = 0;
+  for (auto _ : state) {
+    Complex t, w, w_prime;
+    int32_t n_w, n_w_prime;
+    refine_mode_root(first_mode + s, q, t, w, n_w, w_prime, n_w_prime, airy, medium_ground_1mhz.console());
+    benchmark::DoNotOptimize(t);
+    s = (s + 1) % modes_cycled;
+  }
+}
+BENCHMARK(BM_RefineModeRoot)->ArgName("first_mode")->Arg(0)->Arg(12);
 
 }  // namespace
