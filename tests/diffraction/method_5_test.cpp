@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 #include "support/fault_flags.hpp"
@@ -217,11 +216,18 @@ TEST(Method5, ReportsASeriesThatDoesNotConverge) {
   EXPECT_EQ(run.cache.roots_held, 150);
   EXPECT_EQ(flag, 3);
   // E14.6: two blanks, a blank or the sign, then .dddddd and the exponent.
-  const std::string e14_6 = "  [ -]\\.\\d{6}E[-+]\\d\\d";
-  const std::regex line("RESIDUE SERIES DID NOT CONVERGE: SUM =" + e14_6 + e14_6 + " LAST TERM =" + e14_6 + e14_6);
+  const auto is_e14_6 = [](const std::string& f) {
+    const auto digits = [&](std::size_t from, std::size_t n) {
+      return f.find_first_not_of("0123456789", from) >= from + n;
+    };
+    return f.size() == 14 && f.compare(0, 2, "  ") == 0 && (f[2] == ' ' || f[2] == '-') && f[3] == '.' &&
+           digits(4, 6) && f[10] == 'E' && (f[11] == '+' || f[11] == '-') && digits(12, 2);
+  };
   const std::string out = run.output();
-  EXPECT_TRUE(std::regex_match(out, line)) << out;
-  EXPECT_EQ(out.size(), 38u + 28u + 12u + 28u);
+  ASSERT_EQ(out.size(), 38u + 28u + 12u + 28u) << out;
+  EXPECT_EQ(out.substr(0, 38), "RESIDUE SERIES DID NOT CONVERGE: SUM =") << out;
+  EXPECT_EQ(out.substr(66, 12), " LAST TERM =") << out;
+  for (const std::size_t at : {38u, 52u, 78u, 92u}) EXPECT_TRUE(is_e14_6(out.substr(at, 14))) << out;
   EXPECT_TRUE(std::isfinite(w.re) && std::isfinite(w.im));
 }
 
