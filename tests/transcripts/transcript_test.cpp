@@ -32,6 +32,10 @@ TEST(Transcript, ScriptedSessionsReproduceTheirOutputExactly) {
       // Heights passes after method 5 was used: the mode roots are kept, the
       // mode factors rebuilt for the new heights and the new distances.
       {"heights_again", 0},
+      // Distance ranges: ten steps of 0.1 accumulate in single precision to
+      // just above 1.0, so 0.1 to 1.0 has nine rows; a maximum of 95 gives
+      // nine rows; a maximum below the minimum one row; the answer 4 stops.
+      {"distance_ranges", 0},
       // Menu answers: a read error shows the menu again; 0, -5 and "/" (the
       // previous answer) give a heights-and-distances pass; 2 a new case; 99 stops.
       {"menu_outcomes", 0},
