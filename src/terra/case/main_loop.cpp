@@ -53,7 +53,7 @@ void write_row(const Run& run, Console& console) {
   const RunControl& control = run.control;
   const Real d_km = run.path.d_km;
   const Real db_dist = 20.0L * log10(d_km);
-  // 20 log10 32.45 dB + 20 log10 f + 20 log10 d: the loss between isotropic antennas in free space.
+  // Free-space loss between isotropic antennas: 20 log10 f(MHz) + 20 log10 d(km) + 32.45 dB.
   const Ext s = (control.db_freq + db_dist) + 32.45f;
   const Real fs_loss_db = s;
   const Ext w_abs = abs(CExt(run.atten_w));
