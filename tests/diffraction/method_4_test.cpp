@@ -4,17 +4,12 @@
 
 #include <cmath>
 
+#include "support/records.hpp"
+
 namespace terra {
 namespace {
 
-NormParams norm_for(Complex q, float x, float y_upper, float y_lower) {
-  NormParams norm;
-  norm.q_imp = q;
-  norm.x_dist = x;
-  norm.y_upper = y_upper;
-  norm.y_lower = y_lower;
-  return norm;
-}
+using testing::norm_for;
 
 Complex method_4(const NormParams& norm) {
   Method4Coefficients coef;

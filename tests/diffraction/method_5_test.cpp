@@ -7,17 +7,12 @@
 
 #include "support/fault_flags.hpp"
 
+#include "support/records.hpp"
+
 namespace terra {
 namespace {
 
-NormParams norm_for(Complex q, float x, float y_upper, float y_lower) {
-  NormParams norm;
-  norm.q_imp = q;
-  norm.x_dist = x;
-  norm.y_upper = y_upper;
-  norm.y_lower = y_lower;
-  return norm;
-}
+using testing::norm_for;
 
 // One run's method-5 state: the mode cache, the Airy cache and the console.
 struct Method5Run {

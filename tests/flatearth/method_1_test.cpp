@@ -10,6 +10,8 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/run.hpp"
 
+#include "support/records.hpp"
+
 namespace terra {
 namespace {
 
@@ -50,12 +52,7 @@ TEST(Method1, MatchesTheTwoRayFieldOfTheExactGeometry) {
 }
 
 PathParams path_of(float h_lower_km, float h_upper_km, float d_km, int32_t ipol) {
-  PathParams path;
-  path.a_eff_km = 6367.39f;
-  path.h_lower_km = h_lower_km;
-  path.h_upper_km = h_upper_km;
-  path.d_km = d_km;
-  path.theta = path.d_km / path.a_eff_km;
+  PathParams path = testing::path_over_earth(h_lower_km, h_upper_km, d_km);
   path.k_wave = 10.0f * 20.95844f;
   path.eps_c = Complex{10.0f, -18.0f};
   path.ipol = ipol;

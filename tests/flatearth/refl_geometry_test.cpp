@@ -8,6 +8,8 @@
 
 #include "flatearth/two_ray_cases.hpp"
 
+#include "support/records.hpp"
+
 namespace terra {
 namespace {
 
@@ -27,15 +29,7 @@ struct GeometryFixture {
   }
 };
 
-PathParams path_of(float h_lower_km, float h_upper_km, float d_km) {
-  PathParams path;
-  path.a_eff_km = 6367.39f;
-  path.h_lower_km = h_lower_km;
-  path.h_upper_km = h_upper_km;
-  path.d_km = d_km;
-  path.theta = path.d_km / path.a_eff_km;
-  return path;
-}
+using testing::path_over_earth;
 
 // The specular point against its independent solution; no arithmetic fault
 // on the way and no console line.
@@ -91,7 +85,7 @@ TEST(ReflGeometry, NoLineOfSight) {
   };
   for (const Row& row : rows) {
     GeometryFixture fixture;
-    const Real sin_psi = fixture.solve(path_of(row.h_lower_km, row.h_upper_km, row.d_km));
+    const Real sin_psi = fixture.solve(path_over_earth(row.h_lower_km, row.h_upper_km, row.d_km));
     EXPECT_EQ(sin_psi.value(), 0.0f) << row.name;
     EXPECT_EQ(fixture.geom.r_direct_km.value(), row.d_km) << row.name;
     EXPECT_EQ(fixture.geom.r_lower_km.value(), 0.5f * row.d_km) << row.name;
@@ -99,7 +93,7 @@ TEST(ReflGeometry, NoLineOfSight) {
   }
   // Just inside the horizon the reflection point is the lower antenna's foot.
   GeometryFixture inside;
-  inside.solve(path_of(0.0f, h2.value(), std::nextafter(horizon_km.value(), 0.0f)));
+  inside.solve(path_over_earth(0.0f, h2.value(), std::nextafter(horizon_km.value(), 0.0f)));
   EXPECT_EQ(inside.geom.r_lower_km.value(), 0.0f);
   EXPECT_EQ(inside.geom.r_upper_km.value(), inside.geom.r_direct_km.value());
 }
@@ -108,10 +102,10 @@ TEST(ReflGeometry, NoLineOfSight) {
 // equal and the angle is that of equal heights.
 TEST(ReflGeometry, NearlyEqualHeightsReflectAtTheMidpoint) {
   GeometryFixture equal, near_equal;
-  const Real s_equal = equal.solve(path_of(0.1f, 0.1f, 20.0f));
+  const Real s_equal = equal.solve(path_over_earth(0.1f, 0.1f, 20.0f));
   const float h2 = 0.1f * (1 + 1e-7f);
   ASSERT_GT(h2, 0.1f);
-  const Real s_near = near_equal.solve(path_of(0.1f, h2, 20.0f));
+  const Real s_near = near_equal.solve(path_over_earth(0.1f, h2, 20.0f));
   EXPECT_EQ(near_equal.geom.r_lower_km.value(), near_equal.geom.r_upper_km.value());
   EXPECT_EQ(s_near.value(), s_equal.value());
   EXPECT_EQ(near_equal.out.str(), "");
