@@ -4,18 +4,15 @@
 
 #include <memory>
 
+#include "support/records.hpp"
 #include "support/scripted_run.hpp"
 
 namespace terra {
 namespace {
 
 NormParams regime(Complex q, float y_upper, float y_lower, float x) {
-  NormParams norm;
-  norm.q_imp = q;
+  NormParams norm = testing::norm_for(q, x, y_upper, y_lower);
   norm.q_abs = abs(CExt(q));
-  norm.y_upper = y_upper;
-  norm.y_lower = y_lower;
-  norm.x_dist = x;
   return norm;
 }
 
