@@ -33,6 +33,10 @@ const Format menu{slash(), lit(" TO CHANGE ANTENNA HEIGHTS OR DISTANCES..ENTER 1
 // distance, field strength, transmission loss, free-space loss
 const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
 
+// The last distance of a table whose increment no longer moves the stored distance.
+const Format distance_stalled{lit(" THE INCREMENT NO LONGER ADVANCES THE DISTANCE BEYOND"), F(9, 2),
+                              lit(" KM: THE TABLE ENDS THERE.")};
+
 // Runs the one method routine of the chosen method code.
 void compute_attenuation(Run& run, Console& console) {
   RunControl& control = run.control;
@@ -81,8 +85,11 @@ void run_table(Run& run, Console& console) {
     path.d_km = next;
     if (next > control.d_max_km) return;
     // An increment below the resolution of the stored distance would repeat
-    // this row for ever: the table ends instead.
-    if (path.d_km == previous) return;
+    // this row for ever: the table ends instead, and says so.
+    if (path.d_km == previous) {
+      console.write(distance_stalled, {previous});
+      return;
+    }
   }
 }
 
