@@ -8,6 +8,7 @@
 #include "support/fault_flags.hpp"
 
 #include "support/records.hpp"
+#include "terra/console/console.hpp"
 
 namespace terra {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "terra/console/fields.hpp"
+#include "terra/console/build_records.hpp"
 #include "terra/numeric/fault.hpp"
 
 namespace terra::console {
@@ -46,41 +46,8 @@ Console::~Console() {
 
 void Console::register_for_fault_report() const { register_pending_output(&buffer_data_, &buffer_size_); }
 
-// Builds the records of the format in turn: literals and fields append text,
-// nX leaves blanks that appear only if something follows them in the same
-// record, "/" shows the record and starts the next. When the values run out
-// the write stops at the next data field; the record it was building is
-// still shown.
 void Console::write(const Format& format, std::initializer_list<Value> values) {
-  record_.clear();
-  std::size_t pending_blanks = 0;
-  auto next_value = values.begin();
-  auto place = [&] {
-    record_.append(pending_blanks, ' ');
-    pending_blanks = 0;
-  };
-  for (const FormatItem& item : format.items()) {
-    if (item.kind == FormatItem::Kind::field && next_value == values.end()) break;
-    switch (item.kind) {
-      case FormatItem::Kind::literal:
-        place();
-        record_.append(item.text);
-        break;
-      case FormatItem::Kind::skip:
-        pending_blanks += static_cast<std::size_t>(item.columns);
-        break;
-      case FormatItem::Kind::record_end:
-        show_record(record_);
-        record_.clear();
-        pending_blanks = 0;
-        break;
-      case FormatItem::Kind::field:
-        place();
-        append_field(record_, item.field, *next_value++);
-        break;
-    }
-  }
-  show_record(record_);
+  build_records(format, values, record_, [this](const std::string& record) { show_record(record); });
   if (buffer_.size() >= flush_threshold) flush();
 }
 
@@ -103,7 +70,7 @@ void Console::show_record(const std::string& record) {
       end_open_line();
       break;
   }
-  if (!record.empty()) emit(std::string_view(record).substr(1));
+  emit(record_text(record));
   line_open_ = true;
 }
 

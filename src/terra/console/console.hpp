@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/console/format.hpp"
 #include "terra/console/list_input.hpp"
 
@@ -25,7 +26,7 @@ inline constexpr int output_error_status = 4;
 // The console: the only writer of standard output. It owns the record model
 // (carriage control with the deferred CR LF line end), buffers its output and
 // flushes it before every read and at every stop.
-class Console {
+class Console final : public DiagnosticSink {
  public:
   // interactive: the input is a terminal, whose end-of-file condition a user
   // clears by typing on; a pipe or file that has ended stays ended. err
@@ -36,7 +37,7 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // Builds the records of format from values and shows them.
-  void write(const Format& format, std::initializer_list<Value> values = {});
+  void write(const Format& format, std::initializer_list<Value> values = {}) override;
 
   // List-directed read (prompt line ended first).
   ReadOutcome read_list(std::initializer_list<ListTarget> targets);
@@ -50,7 +51,7 @@ class Console {
 
   // Normal stop: ends an open line, writes "Stop - Program terminated." and
   // throws ProgramExit{0}.
-  [[noreturn]] void stop();
+  [[noreturn]] void stop() override;
 
   // Fatal input error: flushes, reports on standard error that a console
   // read met the end of file, and throws ProgramExit{1}.
