@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "scripted_case.hpp"
+#include "terra/console/console.hpp"
 #include "terra/diffraction/mode_roots.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
 #include "terra/flatearth/werf.hpp"

@@ -11,6 +11,7 @@
 #include "null_output.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
+#include "terra/case/table.hpp"
 #include "terra/console/console.hpp"
 
 namespace terra::bench {

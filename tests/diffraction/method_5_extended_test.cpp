@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/method_5_run.hpp"
 #include "support/records.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/mode_roots.hpp"
@@ -13,25 +14,8 @@
 namespace terra {
 namespace {
 
+using testing::Method5Run;
 using testing::norm_for;
-
-struct Method5Run {
-  Method5Cache cache;
-  AiryW airy;
-  std::istringstream in;
-  std::ostringstream out;
-  console::Console console{in, out, false};
-
-  Complex call(int32_t& flag, const NormParams& norm) {
-    Complex w;
-    calc_method_5(w, flag, norm, cache, airy, console);
-    return w;
-  }
-  std::string output() {
-    console.flush();
-    return out.str();
-  }
-};
 
 // q of 20 MHz, horizontal polarisation, sea (5, 80), k = 1, and the heights
 // of 20 km antennas: the dialog's values (y = 70.6 each), rounded.

@@ -10,6 +10,8 @@
 #include "support/table_rows.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
+#include "terra/case/table.hpp"
+#include "terra/console/console.hpp"
 
 namespace terra::testing {
 namespace {

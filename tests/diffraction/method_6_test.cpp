@@ -11,6 +11,7 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
+#include "terra/console/console.hpp"
 #include "terra/flatearth/method_1.hpp"
 #include "terra/numeric/split.hpp"
 

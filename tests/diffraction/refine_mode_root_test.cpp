@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "terra/console/console.hpp"
 #include "terra/diffraction/mode_roots.hpp"
 #include "terra/numeric/split.hpp"
 

@@ -9,6 +9,7 @@
 #include "flatearth/two_ray_cases.hpp"
 #include "support/reference_cases.hpp"
 #include "terra/case/run.hpp"
+#include "terra/console/console.hpp"
 
 #include "support/records.hpp"
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "terra/console/console.hpp"
+
 namespace terra {
 namespace {
 

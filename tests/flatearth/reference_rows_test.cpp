@@ -8,6 +8,7 @@
 #include "support/reference_cases.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
+#include "terra/console/console.hpp"
 #include "terra/flatearth/method_2_3.hpp"
 
 namespace terra::testing {

@@ -9,6 +9,7 @@
 #include "flatearth/two_ray_cases.hpp"
 
 #include "support/records.hpp"
+#include "terra/console/console.hpp"
 
 namespace terra {
 namespace {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "terra/console/console.hpp"
 #include "terra/flatearth/werf_grid.hpp"
 
 namespace terra {

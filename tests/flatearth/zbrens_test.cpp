@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "terra/console/console.hpp"
+
 namespace terra {
 namespace {
 

@@ -47,27 +47,28 @@ TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
   EXPECT_EQ(trunc_to_int(-2.9L), -2);
   EXPECT_EQ(floor_to_int(-2.1L), -3);
   EXPECT_EQ(trunc_to_int(2147483647.9L), 2147483647);
-  EXPECT_EXIT(trunc_to_int(2147483648.0L), ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
-  EXPECT_EXIT(floor_to_int(-2147483648.5L), ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+  for (const Ext out_of_range : {2147483648.0L, -2147483649.0L}) {
+    try {
+      trunc_to_int(out_of_range);
+      ADD_FAILURE() << "no fault for " << static_cast<double>(out_of_range);
+    } catch (const FaultRaised& raised) {
+      EXPECT_EQ(raised.fault, Fault::overflow);
+    }
+  }
+  EXPECT_THROW(floor_to_int(-2147483648.5L), FaultRaised);
 }
 
-// A frequency or an ERP of 0 meets the logarithm of the derived quantities.
-TEST(FaultTrap, ZeroFrequencyOrPowerEndsTheRun) {
-  struct Row {
-    const char* name;
-    const char* typed;
-  } rows[] = {{"frequency 0", "T\n0\n/\n/\n/\n/\n/\n"}, {"ERP 0", "T\n/\n0\n/\n/\n/\n/\n"}};
-  for (const Row& row : rows) {
-    EXPECT_EXIT(
-        {
-          install_fault_trap();
-          std::istringstream in(row.typed);
-          std::ostringstream out;
-          run_program(in, out, false);
-        },
-        ::testing::ExitedWithCode(arithmetic_fault_status), "division by zero")
-        << row.name;
-  }
+// A positive frequency far below the range, 1e-40 MHz, puts the ground's
+// conductivity term 18000 sigma / f beyond the single-precision range.
+TEST(FaultTrap, FrequencyFarBelowTheRangeEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        install_fault_trap();
+        std::istringstream in("T\n1e-40\n/\n/\n/\n/\n/\n");
+        std::ostringstream out;
+        run_program(in, out, false);
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
 }
 
 }  // namespace

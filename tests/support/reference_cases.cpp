@@ -8,6 +8,8 @@
 
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
+#include "terra/case/table.hpp"
+#include "terra/console/console.hpp"
 
 namespace terra::testing {
 namespace {

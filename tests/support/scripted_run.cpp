@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "terra/case/dialog.hpp"
+#include "terra/console/console.hpp"
 
 namespace terra::testing {
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <functional>
 
+#include "terra/case/case_quantities.hpp"
+#include "terra/case/table.hpp"
+#include "terra/case/validation.hpp"
 #include "terra/console/format.hpp"
-#include "terra/regime/surface_impedance.hpp"
 
 namespace terra {
 namespace {
@@ -40,90 +42,51 @@ const Format column_header{skip(10), lit("  DIS,KM"), skip(5), lit("E, DBU"), sk
 
 const std::array<std::string_view, 2> pol_label{" VERTICAL ", "HORIZONTAL"};
 
-// What an end of input at a prompt leads to.
-enum class AtEnd {
-  go_on,     // keep what was assigned and go on, without validation
-  validate,  // validate what was assigned; an exhausted input that fails it stops the run
-};
-
-// One prompt: written (showing the current values) and read until an answer
-// passes the check. A read error repeats the prompt.
+// One prompt: written (showing the current values) and read until the stored
+// values pass the check. A read error repeats the prompt, and so does an end
+// of input that leaves a value the check rejects (a rejected answer stays
+// stored): at the keyboard the next answer may mend it, but once the input
+// has ended for good nothing can, and the run stops rather than compute
+// with a value the dialog has refused.
 void ask(Console& console, const std::function<void()>& show_prompt, std::initializer_list<ListTarget> targets,
-         const std::function<bool()>& accepted, AtEnd at_end = AtEnd::go_on) {
+         const std::function<bool()>& accepted) {
   for (;;) {
     show_prompt();
     const ReadOutcome outcome = console.read_list(targets);
     if (outcome == ReadOutcome::error) continue;
-    if (outcome == ReadOutcome::end_of_input && at_end == AtEnd::go_on) return;
     if (accepted()) return;
-    // Every repetition would meet the same end again: nothing can change the values.
     if (outcome == ReadOutcome::end_of_input && console.input_exhausted()) console.stop();
   }
 }
 
-bool always() { return true; }
-
 void ask_case(CaseInputs& in, PathParams& path, Console& console) {
   console.write(case_id_prompt);
   in.case_id = console.read_text(20);
-  ask(console, [&] { console.write(frequency_prompt, {in.freq_mhz}); }, {in.freq_mhz}, always);
-  ask(console, [&] { console.write(power_prompt, {in.erp_kw}); }, {in.erp_kw}, always);
-  // A rejected polarisation stays stored, and it indexes the header's label:
-  // an end of input must not carry it on unchecked.
+  ask(console, [&] { console.write(frequency_prompt, {in.freq_mhz}); }, {in.freq_mhz},
+      [&] { return valid_frequency(in.freq_mhz); });
+  ask(console, [&] { console.write(power_prompt, {in.erp_kw}); }, {in.erp_kw}, [&] { return valid_power(in.erp_kw); });
   ask(console, [&] { console.write(polarisation_prompt, {path.ipol}); }, {path.ipol},
-      [&] { return path.ipol >= 1 && path.ipol <= 2; }, AtEnd::validate);
+      [&] { return valid_polarisation(path.ipol); });
   ask(console, [&] { console.write(radius_prompt, {in.k_factor}); }, {in.k_factor},
-      [&] { return in.k_factor > 0.0f; });
+      [&] { return valid_k_factor(in.k_factor); });
   ask(console, [&] { console.write(conductivity_prompt, {in.sigma_sm}); }, {in.sigma_sm},
-      [&] { return in.sigma_sm > 0.0f; });
+      [&] { return valid_conductivity(in.sigma_sm); });
   ask(console, [&] { console.write(permittivity_prompt, {in.eps_r}); }, {in.eps_r},
-      [&] { return in.eps_r > 0.0f; });
-}
-
-// The quantities that depend on the case alone.
-void derive_case(const CaseInputs& in, Run& run) {
-  PathParams& path = run.path;
-  NormParams& norm = run.norm;
-  RunControl& control = run.control;
-
-  path.a_eff_km = in.k_factor * 6367.39f;
-  const Ext k_wave = in.freq_mhz * 20.95844f;  // carried unrounded into m
-  path.k_wave = k_wave;
-  // m = (k a / 2)^(1/3) with the exponent held in single precision.
-  norm.m_param = powl(k_wave * path.a_eff_km / 2.0L, 0.3333333f);
-  control.e0_dbu = 10.0L * log10(in.erp_kw) + 109.54f;
-  control.db_freq = 20.0L * log10(in.freq_mhz);
-  path.eps_c = Complex(in.eps_r, -(in.sigma_sm * 18000.0L / in.freq_mhz));
-  path.delta_imp = surface_impedance(path.eps_c, path.ipol, 1.0f);
-  // q = -i m delta.
-  const Ext q_im = -(norm.m_param * static_cast<Ext>(path.delta_imp.re));
-  norm.q_imp = Complex(norm.m_param * static_cast<Ext>(path.delta_imp.im), q_im);
-  norm.q_abs = sqrtl(static_cast<Ext>(norm.q_imp.re) * norm.q_imp.re + q_im * q_im);
-  control.flag_m4 = 1;
-  control.flag_m5 = 1;
+      [&] { return valid_permittivity(in.eps_r); });
 }
 
 void ask_geometry(CaseInputs& in, Console& console) {
   ask(console, [&] { console.write(lower_height_prompt, {in.h_lower_m}); }, {in.h_lower_m},
-      [&] { return in.h_lower_m >= 0.0f; });
+      [&] { return valid_lower_height(in.h_lower_m); });
   ask(console, [&] { console.write(upper_height_prompt, {in.h_upper_m}); }, {in.h_upper_m},
-      [&] { return in.h_upper_m >= in.h_lower_m; });
-}
-
-void derive_heights(const CaseInputs& in, Run& run) {
-  PathParams& path = run.path;
-  NormParams& norm = run.norm;
-  path.h_lower_km = in.h_lower_m / 1000.0L;
-  path.h_upper_km = in.h_upper_m / 1000.0L;
-  norm.y_lower = path.k_wave * path.h_lower_km / norm.m_param;
-  norm.y_upper = path.k_wave * path.h_upper_km / norm.m_param;
+      [&] { return valid_upper_height(in.h_upper_m, in.h_lower_m); });
 }
 
 void ask_distances(RunControl& control, Console& console) {
   ask(console,
       [&] { console.write(distance_prompt, {control.d_min_km, control.d_step_km, control.d_max_km}); },
       {control.d_min_km, control.d_step_km, control.d_max_km},
-      [&] { return control.d_min_km > 0.0f && control.d_step_km > 0.0f; }, AtEnd::validate);
+      [&] { return valid_first_distance(control.d_min_km) && valid_distance_step(control.d_step_km); });
 }
 
 void write_headers(const CaseInputs& in, const PathParams& path, Console& console) {
@@ -141,8 +104,7 @@ void parameter_dialog(const int32_t& menu_choice, Run& run, Console& console) {
     ask_case(in, run.path, console);
     derive_case(in, run);
   }
-  if (control.flag_m5 == 3) control.flag_m5 = 2;
-  control.flag_m6 = 1;
+  start_pass(control);
   ask_geometry(in, console);
   derive_heights(in, run);
   ask_distances(control, console);

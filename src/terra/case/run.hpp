@@ -32,10 +32,6 @@ struct Run {
 // the exit status (0 normal stop, 1 fatal input error).
 int run_program(std::istream& in, std::ostream& out, bool interactive);
 
-// One distance of a table, run.path.d_km: its normalised distance, the method
-// selection and the one method routine, which leaves W in run.atten_w.
-void compute_distance(Run& run, console::Console& console);
-
 // The main loop on a given console and run state; ends by throwing
 // console::ProgramExit.
 [[noreturn]] void main_loop(Run& run, console::Console& console);

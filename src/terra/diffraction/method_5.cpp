@@ -41,12 +41,12 @@ Split height_gain(const Complex& t, Real y, AiryW& airy) {
 // The distance-independent factor of mode k (index i): the height-gain ratios
 // over t_k - q^2, its root refined first when the held one is not valid.
 void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
-                console::Console& console) {
+                console::DiagnosticSink& diagnostics) {
   if (refine) {
     Complex w_before, w_prime_before;
     int32_t n_w_before, n_w_prime_before;
     refine_mode_root(i, norm.q_imp, c.root[i], w_before, n_w_before, w_prime_before, n_w_prime_before, airy,
-                     console);
+                     diagnostics);
     // The refinement's w belongs to the root before its last correction
     // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
     // there by the factor 1 + q delta, up to tens of per cent, so the height
@@ -80,7 +80,7 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
 // The distance again in extended precision: its W, or zero with the line
 // that says why there is none.
 void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& cache,
-                        console::Console& console) {
+                        console::DiagnosticSink& diagnostics) {
   cache.extended_path = true;
   const ExtendedResidueSum ext = residue_series_ext(norm, cache, cache.ext);
   switch (ext.failure) {
@@ -88,13 +88,13 @@ void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& 
       atten_w = ext.w;
       return;
     case ExtendedFailure::cancellation:
-      console.write(extended_cancellation, {Real(std::min(ext.error_ratio, Ext(std::numeric_limits<float>::max())))});
+      diagnostics.write(extended_cancellation, {Real(std::min(ext.error_ratio, Ext(std::numeric_limits<float>::max())))});
       break;
     case ExtendedFailure::not_converged:
-      console.write(extended_not_converged, {ext.modes});
+      diagnostics.write(extended_not_converged, {ext.modes});
       break;
     case ExtendedFailure::root_not_refined:
-      console.write(extended_root_failed);
+      diagnostics.write(extended_root_failed);
       break;
   }
   cache.no_value = true;
@@ -104,7 +104,7 @@ void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& 
 }  // namespace
 
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
-                   AiryW& airy, console::Console& console) {
+                   AiryW& airy, console::DiagnosticSink& diagnostics) {
   if (flag_m5 == new_case) cache.roots_held = 1;
   if (flag_m5 == new_case) cache.ext.roots_held = 0;
   if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
@@ -118,7 +118,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     // Mode data: rebuilt on a new case or new heights, and for any mode that
     // the present heights have not reached yet.
     if (flag_m5 < factors_valid || k > cache.factors_held) {
-      build_mode(i, flag_m5 == new_case || k > cache.roots_held, norm, cache, airy, console);
+      build_mode(i, flag_m5 == new_case || k > cache.roots_held, norm, cache, airy, diagnostics);
     }
 
     // Distance factor e^(-i X t_k) = E e^(n_E).
@@ -147,10 +147,10 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
   flag_m5 = factors_valid;
   cache.significance_loss = single_rounding * significance_loss(error_squares, abs(CExt(sum)));
   if (cache.significance_loss > largest_significance_loss) {
-    recompute_extended(atten_w, norm, cache, console);
+    recompute_extended(atten_w, norm, cache, diagnostics);
     return;
   }
-  if (!converged) console.write(series_not_converged, {sum.re, sum.im, term.re, term.im});
+  if (!converged) diagnostics.write(series_not_converged, {sum.re, sum.im, term.re, term.im});
   atten_w = (CExt(sum) * sqrt(x)) * CExt(sqrt_pi_e_minus_i_pi_4);
 }
 

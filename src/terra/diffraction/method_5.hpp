@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "terra/case/records.hpp"
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/method_5_ext.hpp"
 #include "terra/numeric/split.hpp"
@@ -63,6 +63,6 @@ struct Method5Cache {
 // one split exponential per mode); a mode not held for the present heights is
 // always built first. The flag is 3 on return.
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
-                   AiryW& airy, console::Console& console);
+                   AiryW& airy, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

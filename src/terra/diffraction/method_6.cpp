@@ -99,7 +99,7 @@ std::optional<CExt> contour_sum(const Method6State& s, Real x) {
 }  // namespace
 
 void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const PathParams& path,
-                   Method6State& state, AiryW& airy, ReflGeom& geom, console::Console& console) {
+                   Method6State& state, AiryW& airy, ReflGeom& geom, console::DiagnosticSink& diagnostics) {
   if (flag_m6 == 1) {
     rebuild(state, norm, airy);
     flag_m6 = 2;
@@ -107,7 +107,7 @@ void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const P
   const std::optional<CExt> sum = contour_sum(state, norm.x_dist);
   if (!sum) {
     // The integrand is below the single-precision range: ray optics instead.
-    calc_method_1(atten_w, path, geom, console);
+    calc_method_1(atten_w, path, geom, diagnostics);
     norm.method_code = 1;
     return;
   }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "terra/case/records.hpp"
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
@@ -36,6 +36,6 @@ struct Method6State {
 // distance goes to method 1, which writes atten_w, and norm.method_code
 // becomes 1.
 void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const PathParams& path,
-                   Method6State& state, AiryW& airy, ReflGeom& geom, console::Console& console);
+                   Method6State& state, AiryW& airy, ReflGeom& geom, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

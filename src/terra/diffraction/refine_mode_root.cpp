@@ -18,12 +18,12 @@ const console::Format root_not_converged{console::lit("  FAILED TO CONVERGE ON T
 
 }  // namespace
 
-void write_root_not_converged(console::Console& console, int32_t s, const Complex& t, const Complex& delta) {
-  console.write(root_not_converged, {s, t.re, t.im, delta.re, delta.im});
+void write_root_not_converged(console::DiagnosticSink& diagnostics, int32_t s, const Complex& t, const Complex& delta) {
+  diagnostics.write(root_not_converged, {s, t.re, t.im, delta.re, delta.im});
 }
 
 void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32_t& n_w, Complex& w_prime,
-                      int32_t& n_w_prime, AiryW& airy, console::Console& console) {
+                      int32_t& n_w_prime, AiryW& airy, console::DiagnosticSink& diagnostics) {
   mode_roots(s, q, t);
   for (int32_t corrections = 1;; ++corrections) {
     w = airy.airy_w(t, 1, 0, n_w);
@@ -35,7 +35,7 @@ void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32
     t = CExt(t) - CExt(delta);
     if (abs_sum(CExt(delta) / CExt(t)) < relative_tolerance) return;
     if (corrections == max_corrections) {
-      write_root_not_converged(console, s, t, delta);
+      write_root_not_converged(diagnostics, s, t, delta);
       return;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/numeric/complex.hpp"
 
@@ -16,10 +16,10 @@ namespace terra {
 // root before its final correction. After 20 corrections without meeting the
 // tolerance the routine writes one diagnostic line and returns its last root.
 void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32_t& n_w, Complex& w_prime,
-                      int32_t& n_w_prime, AiryW& airy, console::Console& console);
+                      int32_t& n_w_prime, AiryW& airy, console::DiagnosticSink& diagnostics);
 
 // The diagnostic of a root that did not converge: the index s, the root after
 // the last correction and that correction.
-void write_root_not_converged(console::Console& console, int32_t s, const Complex& t, const Complex& delta);
+void write_root_not_converged(console::DiagnosticSink& diagnostics, int32_t s, const Complex& t, const Complex& delta);
 
 }  // namespace terra

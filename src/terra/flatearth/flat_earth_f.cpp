@@ -22,9 +22,9 @@ Complex asymptotic_f(const Complex& u) {
 
 }  // namespace
 
-Complex flat_earth_f(const Complex& u, console::Console& console) {
+Complex flat_earth_f(const Complex& u, console::DiagnosticSink& diagnostics) {
   if (abs(CExt(u)) > asymptotic_switch) return asymptotic_f(u);
-  const CExt wu = CExt(werf(u, console)) * CExt(u);
+  const CExt wu = CExt(werf(u, diagnostics)) * CExt(u);
   return wu * CExt(i_sqrt_pi) + CExt{1.0, 0};
 }
 

@@ -22,9 +22,9 @@ Real divergence_factor(const PathParams& path, const ReflGeom& geom, Real c, Rea
 
 }  // namespace
 
-void calc_method_1(Complex& atten_w, const PathParams& path, ReflGeom& geom, console::Console& console) {
+void calc_method_1(Complex& atten_w, const PathParams& path, ReflGeom& geom, console::DiagnosticSink& diagnostics) {
   Real s;
-  refl_geometry(s, path, geom, console);
+  refl_geometry(s, path, geom, diagnostics);
   const Real r0 = geom.r_direct_km, r1 = geom.r_lower_km, r2 = geom.r_upper_km;
   const Real s_sq = s * s;
   const Real c = sqrtl(1.0f - s_sq);

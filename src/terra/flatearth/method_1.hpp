@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terra/case/records.hpp"
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
 
 namespace terra {
@@ -13,7 +13,7 @@ namespace terra {
 // perfectly conducting plane:
 //   W = d/(2 R0) (1 + D Rc R0/(r1 + r2) e^(-i k (r1 + r2 - R0))).
 // No surface wave. Writes W into atten_w and the ray geometry into geom; the
-// root finder of the reflection point may write its diagnostics to console.
-void calc_method_1(Complex& atten_w, const PathParams& path, ReflGeom& geom, console::Console& console);
+// root finder of the reflection point may write its diagnostic lines to diagnostics.
+void calc_method_1(Complex& atten_w, const PathParams& path, ReflGeom& geom, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

@@ -48,7 +48,7 @@ Complex height_gain(const Complex& w, const Complex& q, Real y) {
 // Both antennas on a plane: direct ray, ground-reflected ray with the plane
 // wave reflection coefficient, and the Norton surface wave
 // W = (C1 + C2 e^(-i phi) (Rc + (1 - Rc) F(u2))) / 2.
-Complex elevated_path(const PathParams& path, console::Console& console) {
+Complex elevated_path(const PathParams& path, console::DiagnosticSink& diagnostics) {
   const Real d = path.d_km;
   const Real k = path.k_wave;
   const Real h_sum = path.h_upper_km + path.h_lower_km;
@@ -71,7 +71,7 @@ Complex elevated_path(const PathParams& path, console::Console& console) {
   const CExt s_plus = CExt{s, 0} + CExt(delta2);
   const Complex rc = (CExt{s, 0} - CExt(delta2)) / s_plus;
   const Complex u2 = (s_plus / static_cast<Ext>(c2)) * (sqrtl(k * r2) * CExt(root_factor));
-  const Complex f2 = flat_earth_f(u2, console);
+  const Complex f2 = flat_earth_f(u2, diagnostics);
   const Complex e = CExt{cos(phi), -sin(phi)} * static_cast<Ext>(c2);
 
   const CExt reflected = (CExt(rc) + (CExt{1.0, 0} - CExt(rc)) * CExt(f2)) * CExt(e);
@@ -80,7 +80,7 @@ Complex elevated_path(const PathParams& path, console::Console& console) {
 
 }  // namespace
 
-void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams& path, console::Console& console) {
+void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams& path, console::DiagnosticSink& diagnostics) {
   if (!(path.d_km > 0)) {
     atten_w = Complex{1.0f, 0.0f};
     return;
@@ -88,14 +88,14 @@ void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams&
   const Real h_sum = path.h_upper_km + path.h_lower_km;
   const bool curved = norm.method_code == curvature_corrected;
   if (h_sum > 0 && !curved) {
-    atten_w = elevated_path(path, console);
+    atten_w = elevated_path(path, diagnostics);
     return;
   }
 
   // Ground path: the flat-earth function at grazing incidence.
   const Real s = sqrtl(path.k_wave * path.d_km);
   const Complex u = (CExt(path.delta_imp) * static_cast<Ext>(s)) * CExt(root_factor);
-  const Complex f = flat_earth_f(u, console);
+  const Complex f = flat_earth_f(u, diagnostics);
   if (!curved) {
     atten_w = f;
     return;

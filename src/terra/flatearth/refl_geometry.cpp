@@ -8,7 +8,7 @@
 namespace terra {
 namespace {
 
-using console::Console;
+using console::DiagnosticSink;
 
 constexpr float equal_height_limit = 1e-6f;  // h2/h1 - 1 below which the heights count as equal
 constexpr float root_tolerance = 1e-5f;      // absolute tolerance on sin psi
@@ -26,7 +26,7 @@ Real grazing_sine(Real a_km, Real phi, Real h_km) {
 // h1/h2 between the foot and the midpoint (where the residual there is not
 // negative), up to the smaller of the flat-earth value and the midpoint value
 // seen from the higher antenna.
-Real solve_reflection(const PathParams& path, Real horizon_dist_lower, ReflGeom& geom, Console& console) {
+Real solve_reflection(const PathParams& path, Real horizon_dist_lower, ReflGeom& geom, DiagnosticSink& diagnostics) {
   const Real a = path.a_eff_km, h1 = path.h_lower_km, h2 = path.h_upper_km, d = path.d_km, theta = path.theta;
   auto residual = [&](const Real& s) { return refl_residual(s, a, geom); };
 
@@ -41,14 +41,14 @@ Real solve_reflection(const PathParams& path, Real horizon_dist_lower, ReflGeom&
   if (residual(guess) < 0) guess = 0.0f;
   x1 = fmaxl(x1, guess);
 
-  const Real s_root = zbrens(residual, x1, x2, root_tolerance, console);
+  const Real s_root = zbrens(residual, x1, x2, root_tolerance, diagnostics);
   residual(s_root);  // leaves the legs of s_root in geom
   return s_root;
 }
 
 }  // namespace
 
-void refl_geometry(Real& sin_psi, const PathParams& path, ReflGeom& geom, Console& console) {
+void refl_geometry(Real& sin_psi, const PathParams& path, ReflGeom& geom, DiagnosticSink& diagnostics) {
   const Real a = path.a_eff_km, h1 = path.h_lower_km, h2 = path.h_upper_km, d = path.d_km, theta = path.theta;
   geom.horizon_sq_lower = 2.0f * a * h1 + h1 * h1;
   geom.horizon_sq_upper = 2.0f * a * h2 + h2 * h2;
@@ -85,7 +85,7 @@ void refl_geometry(Real& sin_psi, const PathParams& path, ReflGeom& geom, Consol
     geom.r_lower_km = 0.0f;
     return;
   }
-  sin_psi = solve_reflection(path, horizon_dist_lower, geom, console);
+  sin_psi = solve_reflection(path, horizon_dist_lower, geom, diagnostics);
 }
 
 }  // namespace terra

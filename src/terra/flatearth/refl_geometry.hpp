@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terra/case/records.hpp"
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 
 namespace terra {
 
@@ -24,7 +24,7 @@ struct ReflGeom {
 //   lower antenna on the ground: reflection at its foot, r1 = 0, r2 = R0;
 //   otherwise sin psi is the root of the reflection residual by Brent's
 //   method inside a bracket from the midpoint, foot and flat-earth values;
-//   the root finder's diagnostics go to console.
-void refl_geometry(Real& sin_psi, const PathParams& path, ReflGeom& geom, console::Console& console);
+//   the root finder's diagnostics go to diagnostics.
+void refl_geometry(Real& sin_psi, const PathParams& path, ReflGeom& geom, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

@@ -69,7 +69,7 @@ const console::Format cexp_overflow{console::slash(), console::lit(" Z2 TOO LARG
 
 }  // namespace
 
-Complex werf(const Complex& z, console::Console& console) {
+Complex werf(const Complex& z, console::DiagnosticSink& diagnostics) {
   const Real x = z.re;
   const Real y = z.im;
   const Complex zeta{abs(x), abs(y)};
@@ -89,8 +89,8 @@ Complex werf(const Complex& z, console::Console& console) {
     // w(-zeta) = 2 exp(-zeta^2) - w(zeta); then w(conj zeta) for x > 0.
     if (!have_zeta2) zeta2 = CExt(zeta) * CExt(zeta);
     if (zeta2.re < cexp_limit) {
-      console.write(cexp_overflow);
-      console.stop();
+      diagnostics.write(cexp_overflow);
+      diagnostics.stop();
     }
     w = 2.0f * exp(-CExt(zeta2)) - CExt(w);
     if (x > 0) w = conj(CExt(w));

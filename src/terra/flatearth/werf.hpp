@@ -1,13 +1,13 @@
 #pragma once
 
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/numeric/complex.hpp"
 
 namespace terra {
 
 // Faddeeva function w(z) = exp(-z^2) erfc(-iz) in single precision. An
 // argument whose exp(-z^2) would leave the single-precision range writes its
-// diagnostic and stops the run through console.
-Complex werf(const Complex& z, console::Console& console);
+// diagnostic and stops the computation through diagnostics.
+Complex werf(const Complex& z, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

@@ -19,12 +19,12 @@ Real evaluate(const RealFunctionRef& f, Real point) { return f(point); }
 
 }  // namespace
 
-Real zbrens(RealFunctionRef f, Real x1, Real x2, Real tol, Console& console) {
+Real zbrens(RealFunctionRef f, Real x1, Real x2, Real tol, DiagnosticSink& diagnostics) {
   // b is the current estimate, a the previous one, and the root lies between b and c.
   Real a = x1, b = x2, c, d, e;
   Real fa = evaluate(f, a), fb = evaluate(f, b), fc;
   if (static_cast<Ext>(fa) * fb > 0) {
-    console.write(not_bracketed);
+    diagnostics.write(not_bracketed);
     return abs(fa) < abs(fb) ? a : b;
   }
   c = b;
@@ -83,7 +83,7 @@ Real zbrens(RealFunctionRef f, Real x1, Real x2, Real tol, Console& console) {
     b = abs(d) > tol1 ? b + d : b + copysignl(tol1, xm);
     fb = evaluate(f, b);
   }
-  console.write(no_convergence, {a, b, c});
+  diagnostics.write(no_convergence, {a, b, c});
   return b;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "terra/console/console.hpp"
+#include "terra/console/diagnostic_sink.hpp"
 #include "terra/numeric/real.hpp"
 
 namespace terra {
@@ -36,9 +36,9 @@ class RealFunctionRef {
 // and once per iteration (at most 100), each time on a copy of the point; the
 // last evaluation need not be at the returned point.
 //
-// Ends of equal sign are reported on the console and the end with the
+// Ends of equal sign are reported to diagnostics and the end with the
 // smaller |f| is returned (x2 on a tie); after 100 iterations without
 // convergence the last bounds are reported and the last estimate returned.
-Real zbrens(RealFunctionRef f, Real x1, Real x2, Real tol, console::Console& console);
+Real zbrens(RealFunctionRef f, Real x1, Real x2, Real tol, console::DiagnosticSink& diagnostics);
 
 }  // namespace terra

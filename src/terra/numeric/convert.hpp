@@ -17,15 +17,17 @@ inline constexpr Ext int32_upper_exclusive = 2147483648.0L;
 // where the extended format's unit in the last place is 1.
 inline constexpr Ext rounding_shift = 0x1.8p63L;
 
+[[noreturn]] void conversion_overflow();
+
 inline void check_int32_range(Ext x) {
-  if (!(x > int32_lower_exclusive && x < int32_upper_exclusive)) report_fault(Fault::overflow);
+  if (!(x > int32_lower_exclusive && x < int32_upper_exclusive)) conversion_overflow();
 }
 
 }  // namespace conversion_detail
 
 // Integer part (truncation toward zero) of a computed real. A value outside
-// the 32-bit range is an arithmetic overflow: the program stops with the
-// arithmetic-fault report rather than carry an undefined conversion.
+// the 32-bit range is an arithmetic overflow (FaultRaised is thrown) rather
+// than an undefined conversion.
 //
 // The x87 conversion to an integer would switch the rounding mode twice per
 // call, which costs more than a short formula, and these conversions sit in

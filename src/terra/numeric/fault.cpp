@@ -22,16 +22,6 @@ void write_all(int fd, const char* text, std::size_t length) {
   }
 }
 
-const char* fault_name(Fault fault) {
-  switch (fault) {
-    case Fault::invalid_operation: return "invalid operation";
-    case Fault::division_by_zero: return "division by zero";
-    case Fault::overflow: return "overflow";
-    case Fault::unknown: break;
-  }
-  return "floating-point exception";
-}
-
 Fault fault_of(int si_code) {
   switch (si_code) {
     case FPE_FLTINV: return Fault::invalid_operation;
@@ -46,6 +36,16 @@ Fault fault_of(int si_code) {
 void on_sigfpe(int, siginfo_t* info, void*) { report_fault(fault_of(info->si_code)); }
 
 }  // namespace
+
+const char* fault_name(Fault fault) {
+  switch (fault) {
+    case Fault::invalid_operation: return "invalid operation";
+    case Fault::division_by_zero: return "division by zero";
+    case Fault::overflow: return "overflow";
+    case Fault::unknown: break;
+  }
+  return "floating-point exception";
+}
 
 void register_pending_output(const char* const* data, const std::size_t* size) {
   pending_data = data;

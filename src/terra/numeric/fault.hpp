@@ -11,6 +11,16 @@ inline constexpr int arithmetic_fault_status = 3;
 // What the fault report names.
 enum class Fault { invalid_operation, division_by_zero, overflow, unknown };
 
+// The fault's name in the report ("division by zero", ...).
+const char* fault_name(Fault fault);
+
+// Thrown where a computed real cannot be converted to an integer: the
+// computation cannot go on. The console program reports it as the trapped
+// overflow; the engine ends the table with it.
+struct FaultRaised {
+  Fault fault;
+};
+
 // Unmasks the invalid-operation, division-by-zero and overflow traps of the
 // floating-point unit and installs the SIGFPE handler that reports them.
 // Underflow and inexact results stay masked.
@@ -23,7 +33,7 @@ void register_pending_output(const char* const* data, const std::size_t* size);
 
 // Writes the pending output, then the report naming the fault to standard
 // error, and ends the program with arithmetic_fault_status. Safe to call from
-// the signal handler; also the end of a checked conversion that is out of range.
+// the signal handler.
 [[noreturn]] void report_fault(Fault fault) noexcept;
 
 // A harness that runs many programs in one process (the fuzzer) takes the

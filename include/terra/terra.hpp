@@ -1,0 +1,128 @@
+#pragma once
+
+// The terra engine: ground-wave propagation over a smooth, homogeneous,
+// spherical earth, the tables of the console program without the console.
+//
+// An Engine holds one run: the case, the antenna heights and the work the
+// methods keep from one distance to the next. It follows the dialog exactly:
+// new_case is a new-case pass, new_heights a heights-and-distances pass, and
+// table the table that such a pass is followed by. Every number it returns is
+// the single-precision value the console prints, exactly, as a double.
+
+#include <complex>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace terra {
+
+enum class Polarisation { vertical = 1, horizontal = 2 };
+
+// The method that computed a distance, by the code the method selection gives it.
+enum class Method {
+  ray_optics = 1,             // direct and ground-reflected rays
+  flat_earth = 2,             // flat earth with surface wave
+  flat_earth_curved = 3,      // flat earth with a curvature correction
+  small_distance_series = 4,  // power series in the normalised distance
+  residue_series = 5,         // sum of the earth's diffraction modes
+  contour_integral = 6,       // numerical integration of the diffraction integral
+};
+
+// One case as typed at the dialog; the defaults are the dialog's start-up values.
+struct Case {
+  double freq_mhz = 10.0;       // radio frequency, > 0
+  double erp_kw = 1.0;          // effective radiated power, > 0
+  Polarisation polarisation = Polarisation::vertical;
+  double k_factor = 1.0;        // effective earth radius / earth radius, > 0
+  double sigma_sm = 0.01;       // ground conductivity in S/m, > 0
+  double eps_r = 10.0;          // ground permittivity relative to free space, > 0
+  double h_lower_m = 0.0;       // lower antenna height, >= 0
+  double h_upper_m = 0.0;       // higher antenna height, >= h_lower_m
+};
+
+// The distances of a table: first, first + step, ... while not beyond last,
+// accumulated in single precision as the console does. first and step > 0.
+struct DistanceRange {
+  double first_km = 10.0;
+  double step_km = 10.0;
+  double last_km = 100.0;
+};
+
+// One distance of a table.
+struct Row {
+  double d_km;
+  std::optional<double> e_dbu;       // field strength; absent where |W| is below the single-precision range
+  std::optional<double> tx_loss_db;  // transmission loss; absent likewise
+  double fs_loss_db;                 // free-space loss between isotropic antennas
+  std::optional<double> db_atten;    // 20 log10 |W|; absent likewise
+  std::complex<double> w;            // attenuation factor W relative to a perfectly conducting plane
+  Method method;
+  std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
+
+  friend bool operator==(const Row&, const Row&) = default;
+};
+
+enum class TableStatus {
+  complete,          // every distance computed
+  arithmetic_fault,  // a distance raised invalid operation, division by zero or overflow
+  werf_stop,         // the complex error function's exponential left the single-precision range
+};
+
+struct Table {
+  std::vector<Row> rows;  // the rows computed, all of them before a fault or stop
+  TableStatus status = TableStatus::complete;
+  std::string fault;      // names the fault ("division by zero", ...) or the stop; empty when complete
+  double fault_d_km = 0;  // the distance whose computation faulted or stopped
+  std::vector<std::string> stop_lines;  // the console text of the lines written at the distance that ended the table
+
+  friend bool operator==(const Table&, const Table&) = default;
+};
+
+// A refused input: what() names the quantity, the value and the rule,
+// for example "conductivity must be > 0 S/m, got -1".
+class InvalidInput : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// A case whose derived quantities leave the single-precision range (where the
+// console program would stop with its arithmetic-fault report). The engine
+// keeps its previous case.
+class ArithmeticFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One run's state. Not shared between threads (two engines in two threads
+// are independent); movable. Every call leaves the caller's floating-point
+// environment (flags, trap mask, x87 precision and rounding) as it found it
+// and installs no signal handler.
+class Engine {
+ public:
+  Engine();  // holds the default Case, derived
+  ~Engine();
+  Engine(Engine&&) noexcept;
+  Engine& operator=(Engine&&) noexcept;
+
+  // As a new-case pass of the dialog. Throws InvalidInput or ArithmeticFault.
+  void new_case(const Case& c);
+  // As a heights-and-distances pass that changes only the heights. Throws InvalidInput.
+  void new_heights(double h_lower_m, double h_upper_m);
+
+  // The table of a heights-and-distances pass with this range. Throws InvalidInput.
+  Table table(const DistanceRange& range);
+  // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
+  Table table(std::span<const double> d_km);
+
+  // The case as held: each value rounded to single precision.
+  const Case& current_case() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace terra

@@ -1,0 +1,220 @@
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "terra/case/case_quantities.hpp"
+#include "terra/case/run.hpp"
+#include "terra/case/table.hpp"
+#include "terra/case/validation.hpp"
+#include "terra/console/line_recorder.hpp"
+#include "terra/numeric/fault.hpp"
+#include "terra/numeric/fp_environment.hpp"
+#include "terra/terra.hpp"
+
+namespace terra {
+namespace {
+
+std::string shortest(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+[[noreturn]] void refuse(std::string_view quantity, std::string_view rule, double value) {
+  throw InvalidInput(std::string(quantity) + " must be " + std::string(rule) + ", got " + shortest(value));
+}
+
+// A value as the dialog stores it. A number beyond the single-precision range
+// cannot be typed there.
+Real stored(double value, std::string_view quantity) {
+  if (!(std::fabs(value) <= FLT_MAX)) refuse(quantity, "a finite single-precision number", value);
+  return Real(value);
+}
+
+Real checked(double value, std::string_view quantity, std::string_view rule, bool (*valid)(Real)) {
+  const Real held = stored(value, quantity);
+  if (!valid(held)) refuse(quantity, rule, value);
+  return held;
+}
+
+struct Heights {
+  Real lower, upper;
+};
+
+Heights checked_heights(double h_lower_m, double h_upper_m) {
+  const Real lower = checked(h_lower_m, "lower antenna height", ">= 0 m", valid_lower_height);
+  const Real upper = stored(h_upper_m, "higher antenna height");
+  if (!valid_upper_height(upper, lower)) {
+    refuse("higher antenna height", ">= the lower antenna height (" + shortest(lower.value()) + " m)", h_upper_m);
+  }
+  return {lower, upper};
+}
+
+Method method_of(int32_t code) { return static_cast<Method>(code); }
+
+}  // namespace
+
+struct Engine::State {
+  Run run;
+  Case held;
+  console::LineRecorder diagnostics;
+
+  // The row of the distance just computed, with the lines written at it.
+  Row row() {
+    const RowValues values = row_values(run);
+    Row r{};
+    r.d_km = values.d_km.value();
+    if (values.has_decibels) {
+      r.e_dbu = values.e_dbu.value();
+      r.tx_loss_db = values.tx_loss_db.value();
+      r.db_atten = values.db_atten.value();
+    }
+    r.fs_loss_db = values.fs_loss_db.value();
+    r.w = {run.atten_w.re, run.atten_w.im};
+    r.method = method_of(run.norm.method_code);
+    r.diagnostics = diagnostics.take_lines();
+    return r;
+  }
+
+  // Inside the model's floating-point environment, computes the distances
+  // that compute_table sets in turn: each row is kept
+  // until a distance raises a fault or stops, which ends the table with the
+  // rows before it. The work kept from the broken distance is not trusted
+  // again: the case is derived afresh, as by a new-case pass.
+  template <class ComputeTable>
+  Table compute(ComputeTable&& compute_table) {
+    Table table;
+    start_pass(run.control);
+    diagnostics.take_lines();
+    ModelFloatingPoint::clear();
+    const auto end_with = [&](TableStatus status, std::string fault) {
+      table.status = status;
+      table.fault = std::move(fault);
+      table.fault_d_km = run.path.d_km.value();
+      table.stop_lines = diagnostics.take_lines();
+      rederive();
+    };
+    try {
+      compute_table([&] {
+        if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
+          end_with(TableStatus::arithmetic_fault, fault_name(*fault));
+          return false;
+        }
+        Row r = row();
+        if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
+          end_with(TableStatus::arithmetic_fault, fault_name(*fault));
+          return false;
+        }
+        table.rows.push_back(std::move(r));
+        return true;
+      });
+    } catch (const console::ComputationStopped&) {
+      end_with(TableStatus::werf_stop, "complex exponential overflow in the error function");
+    } catch (const FaultRaised& raised) {
+      end_with(TableStatus::arithmetic_fault, fault_name(raised.fault));
+    }
+    return table;
+  }
+
+  // A fresh run of the held case: no work kept.
+  void rederive() {
+    const CaseInputs inputs = run.inputs;
+    const RunControl range = run.control;
+    const int32_t ipol = run.path.ipol;
+    run = Run{};
+    run.inputs = inputs;
+    run.path.ipol = ipol;
+    run.control.d_min_km = range.d_min_km;
+    run.control.d_step_km = range.d_step_km;
+    run.control.d_max_km = range.d_max_km;
+    derive_case(run.inputs, run);
+    derive_heights(run.inputs, run);
+  }
+};
+
+Engine::Engine() : state_(std::make_unique<State>()) { new_case(Case{}); }
+Engine::~Engine() = default;
+Engine::Engine(Engine&&) noexcept = default;
+Engine& Engine::operator=(Engine&&) noexcept = default;
+
+void Engine::new_case(const Case& c) {
+  const ModelFloatingPoint model;
+  CaseInputs in = state_->run.inputs;
+  in.freq_mhz = checked(c.freq_mhz, "frequency", "> 0 MHz", valid_frequency);
+  in.erp_kw = checked(c.erp_kw, "ERP", "> 0 kW", valid_power);
+  const auto ipol = static_cast<int32_t>(c.polarisation);
+  if (!valid_polarisation(ipol)) refuse("polarisation", "1 (vertical) or 2 (horizontal)", ipol);
+  in.k_factor = checked(c.k_factor, "k factor", "> 0", valid_k_factor);
+  in.sigma_sm = checked(c.sigma_sm, "conductivity", "> 0 S/m", valid_conductivity);
+  in.eps_r = checked(c.eps_r, "relative permittivity", "> 0", valid_permittivity);
+  const Heights heights = checked_heights(c.h_lower_m, c.h_upper_m);
+  in.h_lower_m = heights.lower;
+  in.h_upper_m = heights.upper;
+
+  // Derived on a copy, so that a case beyond the range leaves the held one.
+  Run& run = state_->run;
+  const PathParams path = run.path;
+  const NormParams norm = run.norm;
+  const RunControl control = run.control;
+  const CaseInputs inputs = run.inputs;
+  ModelFloatingPoint::clear();
+  run.inputs = in;
+  run.path.ipol = ipol;
+  derive_case(run.inputs, run);
+  derive_heights(run.inputs, run);
+  if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
+    run.path = path;
+    run.norm = norm;
+    run.control = control;
+    run.inputs = inputs;
+    throw ArithmeticFault(std::string("the case's derived quantities raise ") + fault_name(*fault));
+  }
+  state_->held = Case{in.freq_mhz.value(), in.erp_kw.value(), c.polarisation,
+                      in.k_factor.value(),  in.sigma_sm.value(), in.eps_r.value(),
+                      in.h_lower_m.value(), in.h_upper_m.value()};
+}
+
+void Engine::new_heights(double h_lower_m, double h_upper_m) {
+  const ModelFloatingPoint model;
+  const Heights heights = checked_heights(h_lower_m, h_upper_m);
+  Run& run = state_->run;
+  run.inputs.h_lower_m = heights.lower;
+  run.inputs.h_upper_m = heights.upper;
+  derive_heights(run.inputs, run);
+  state_->held.h_lower_m = heights.lower.value();
+  state_->held.h_upper_m = heights.upper.value();
+}
+
+Table Engine::table(const DistanceRange& range) {
+  const ModelFloatingPoint model;
+  RunControl& control = state_->run.control;
+  const Real first = checked(range.first_km, "first distance", "> 0 km", valid_first_distance);
+  const Real step = checked(range.step_km, "distance increment", "> 0 km", valid_distance_step);
+  const Real last = stored(range.last_km, "last distance");
+  control.d_min_km = first;
+  control.d_step_km = step;
+  control.d_max_km = last;
+  return state_->compute([&](const std::function<bool()>& row_done) {
+    run_table(state_->run, state_->diagnostics, row_done);
+  });
+}
+
+Table Engine::table(std::span<const double> d_km) {
+  const ModelFloatingPoint model;
+  std::vector<Real> distances;
+  distances.reserve(d_km.size());
+  for (const double d : d_km) distances.push_back(checked(d, "distance", "> 0 km", valid_first_distance));
+  return state_->compute([&](const std::function<bool()>& row_done) {
+    for (const Real d : distances) {
+      state_->run.path.d_km = d;
+      compute_distance(state_->run, state_->diagnostics);
+      if (!row_done()) return;
+    }
+  });
+}
+
+const Case& Engine::current_case() const { return state_->held; }
+
+}  // namespace terra

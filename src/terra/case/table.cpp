@@ -1,0 +1,92 @@
+#include "terra/case/table.hpp"
+
+#include "terra/diffraction/method_4.hpp"
+#include "terra/diffraction/method_5.hpp"
+#include "terra/diffraction/method_6.hpp"
+#include "terra/flatearth/method_1.hpp"
+#include "terra/flatearth/method_2_3.hpp"
+#include "terra/regime/select_method.hpp"
+
+namespace terra {
+namespace {
+
+using console::DiagnosticSink;
+using namespace console;
+
+// The last distance of a table whose increment no longer moves the stored distance.
+const Format distance_stalled{lit(" THE INCREMENT NO LONGER ADVANCES THE DISTANCE BEYOND"), F(9, 2),
+                              lit(" KM: THE TABLE ENDS THERE.")};
+
+// Runs the one method routine of the chosen method code.
+void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
+  RunControl& control = run.control;
+  switch (run.norm.method_code) {
+    case 1: return calc_method_1(run.atten_w, run.path, run.refl, diagnostics);
+    case 2:
+    case 3: return calc_method_2_3(run.atten_w, run.norm, run.path, diagnostics);
+    case 4: return calc_method_4(run.atten_w, control.flag_m4, run.norm, run.method_4);
+    case 5: return calc_method_5(run.atten_w, control.flag_m5, run.norm, run.method_5, run.airy, diagnostics);
+    default:
+      return calc_method_6(run.atten_w, control.flag_m6, run.norm, run.path, run.method_6, run.airy, run.refl,
+                           diagnostics);
+  }
+}
+
+}  // namespace
+
+const console::Format table_row{console::skip(10), console::F(9, 2), console::skip(1), console::F(8, 1),
+                                console::skip(8),  console::F(6, 1), console::skip(8), console::F(7, 2)};
+
+void compute_distance(Run& run, DiagnosticSink& diagnostics) {
+  PathParams& path = run.path;
+  NormParams& norm = run.norm;
+  path.theta = path.d_km / path.a_eff_km;
+  norm.x_dist = norm.m_param * path.theta;
+  select_method(run.control.flag_m5, norm);
+  compute_attenuation(run, diagnostics);
+}
+
+RowValues row_values(const Run& run) {
+  const RunControl& control = run.control;
+  RowValues row{};
+  row.d_km = run.path.d_km;
+  const Real db_dist = 20.0L * log10(row.d_km);
+  // Free-space loss between isotropic antennas: 20 log10 f(MHz) + 20 log10 d(km) + 32.45 dB.
+  const Ext s = (control.db_freq + db_dist) + 32.45f;
+  row.fs_loss_db = s;
+  const Ext w_abs = abs(CExt(run.atten_w));
+  row.has_decibels = w_abs != 0;
+  if (!row.has_decibels) return row;
+  row.db_atten = 20.0L * log10l(w_abs);
+  row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
+  row.tx_loss_db = (s - row.db_atten) - 6.02f;
+  return row;
+}
+
+void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
+  PathParams& path = run.path;
+  const RunControl& control = run.control;
+  path.d_km = control.d_min_km;
+  for (;;) {
+    compute_distance(run, diagnostics);
+    if (!row_done()) return;
+    // The distance accumulates in single precision; the test uses the unrounded sum.
+    const Ext next = path.d_km + control.d_step_km;
+    const Real previous = path.d_km;
+    path.d_km = next;
+    if (next > control.d_max_km) return;
+    // An increment below the resolution of the stored distance would repeat
+    // this row for ever: the table ends instead, and says so.
+    if (path.d_km == previous) {
+      diagnostics.write(distance_stalled, {previous});
+      return;
+    }
+  }
+}
+
+void start_pass(RunControl& control) {
+  if (control.flag_m5 == 3) control.flag_m5 = 2;
+  control.flag_m6 = 1;
+}
+
+}  // namespace terra

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "terra/case/run.hpp"
+#include "terra/console/diagnostic_sink.hpp"
+#include "terra/console/format.hpp"
+
+namespace terra {
+
+// The decibel values of the current distance, as stored. Where |W| is below
+// the single-precision range (W = 0) the field has no decibel value: e_dbu,
+// tx_loss_db and db_atten are then absent.
+struct RowValues {
+  Real d_km;
+  bool has_decibels;
+  Real e_dbu, tx_loss_db, db_atten;
+  Real fs_loss_db;
+};
+
+// The row of a table: distance F9.2, field strength F8.1, transmission loss
+// F6.1, free-space loss F7.2. A field without a decibel value shows
+// Value::unshowable().
+extern const console::Format table_row;
+
+// One distance of a table, run.path.d_km: its normalised distance, the method
+// selection and the one method routine, which leaves W in run.atten_w.
+void compute_distance(Run& run, console::DiagnosticSink& diagnostics);
+
+// The row of the distance just computed.
+RowValues row_values(const Run& run);
+
+// The table of run.control's range: from the first distance in steps of the
+// increment, the distance accumulated in single precision and compared
+// unrounded with the last. The table also ends when the stored distance stops
+// advancing. After each distance, row_done() is called; false ends the table.
+void run_table(Run& run, console::DiagnosticSink& diagnostics, const std::function<bool()>& row_done);
+
+// What a heights-and-distances pass does to the kept work before its table:
+// the mode factors and the method-6 set-up are computed afresh.
+void start_pass(RunControl& control);
+
+}  // namespace terra

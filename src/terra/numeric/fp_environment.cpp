@@ -1,0 +1,44 @@
+#include "terra/numeric/fp_environment.hpp"
+
+#if !defined(__x86_64__)
+#error "the arithmetic model needs the x87 unit of x86-64"
+#endif
+
+namespace terra {
+namespace {
+
+// x87 control word: all six exceptions masked, 64-bit significand, round to nearest.
+constexpr uint16_t model_x87_control = 0x037F;
+// MXCSR: all six exceptions masked, round to nearest, no flush-to-zero, no denormals-are-zero, no flag.
+constexpr uint32_t model_mxcsr = 0x1F80;
+
+constexpr int fault_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+}  // namespace
+
+ModelFloatingPoint::ModelFloatingPoint() {
+  fegetenv(&caller_env_);
+  asm volatile("fnstcw %0" : "=m"(caller_x87_control_));
+  asm volatile("stmxcsr %0" : "=m"(caller_mxcsr_));
+  asm volatile("fnclex");
+  asm volatile("fldcw %0" : : "m"(model_x87_control));
+  asm volatile("ldmxcsr %0" : : "m"(model_mxcsr));
+}
+
+ModelFloatingPoint::~ModelFloatingPoint() {
+  fesetenv(&caller_env_);
+  asm volatile("fldcw %0" : : "m"(caller_x87_control_));
+  asm volatile("ldmxcsr %0" : : "m"(caller_mxcsr_));
+}
+
+std::optional<Fault> ModelFloatingPoint::raised() {
+  const int flags = fetestexcept(fault_flags);
+  if (flags & FE_INVALID) return Fault::invalid_operation;
+  if (flags & FE_DIVBYZERO) return Fault::division_by_zero;
+  if (flags & FE_OVERFLOW) return Fault::overflow;
+  return std::nullopt;
+}
+
+void ModelFloatingPoint::clear() { feclearexcept(FE_ALL_EXCEPT); }
+
+}  // namespace terra

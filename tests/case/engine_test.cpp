@@ -1,0 +1,104 @@
+#include "terra/terra.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terra {
+namespace {
+
+// The start-up case, "/" to every prompt: the rows of the console's first table.
+TEST(Engine, DefaultCaseGivesTheStartUpTable) {
+  struct Expected {
+    double d_km, e_dbu, tx_loss_db, fs_loss_db;
+    Method method;
+  };
+  // Printed by the console program (F8.1, F6.1, F7.2); methods 3 then 5.
+  const Expected expected[] = {{10, 49.6, 106.4, 72.45, Method::flat_earth_curved},
+                               {50, 18.9, 137.1, 86.43, Method::residue_series},
+                               {100, 1.4, 154.5, 92.45, Method::residue_series}};
+  Engine engine;
+  const Table table = engine.table(DistanceRange{});
+  ASSERT_EQ(table.status, TableStatus::complete);
+  ASSERT_EQ(table.rows.size(), 10u);
+  for (const Expected& e : expected) {
+    const Row& row = table.rows[static_cast<std::size_t>(e.d_km / 10) - 1];
+    EXPECT_EQ(row.d_km, e.d_km);
+    ASSERT_TRUE(row.e_dbu && row.tx_loss_db && row.db_atten) << e.d_km;
+    EXPECT_NEAR(*row.e_dbu, e.e_dbu, 0.05) << e.d_km;
+    EXPECT_NEAR(*row.tx_loss_db, e.tx_loss_db, 0.05) << e.d_km;
+    EXPECT_NEAR(row.fs_loss_db, e.fs_loss_db, 0.005) << e.d_km;
+    EXPECT_EQ(row.method, e.method) << e.d_km;
+    EXPECT_TRUE(row.diagnostics.empty()) << e.d_km;
+  }
+}
+
+TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
+  struct Refused {
+    const char* name;
+    Case c;
+    const char* message;
+  };
+  const auto with = [](auto change) {
+    Case c;
+    change(c);
+    return c;
+  };
+  const Refused refused[] = {
+      {"frequency", with([](Case& c) { c.freq_mhz = 0; }), "frequency must be > 0 MHz, got 0"},
+      {"ERP", with([](Case& c) { c.erp_kw = -2.5; }), "ERP must be > 0 kW, got -2.5"},
+      {"polarisation", with([](Case& c) { c.polarisation = static_cast<Polarisation>(3); }),
+       "polarisation must be 1 (vertical) or 2 (horizontal), got 3"},
+      {"k factor", with([](Case& c) { c.k_factor = 0; }), "k factor must be > 0, got 0"},
+      {"conductivity", with([](Case& c) { c.sigma_sm = -1; }), "conductivity must be > 0 S/m, got -1"},
+      {"permittivity", with([](Case& c) { c.eps_r = 0; }), "relative permittivity must be > 0, got 0"},
+      {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1"},
+      {"heights ordered", with([](Case& c) { c.h_lower_m = 30, c.h_upper_m = 10; }),
+       "higher antenna height must be >= the lower antenna height (30 m), got 10"},
+      {"beyond single precision", with([](Case& c) { c.freq_mhz = 1e300; }),
+       "frequency must be a finite single-precision number, got 1e+300"},
+      // Rounded to the stored single-precision value first, as the dialog stores it.
+      {"rounds to zero", with([](Case& c) { c.sigma_sm = 1e-50; }), "conductivity must be > 0 S/m, got 1e-50"},
+  };
+  for (const Refused& r : refused) {
+    Engine engine;
+    try {
+      engine.new_case(r.c);
+      ADD_FAILURE() << r.name << ": accepted";
+    } catch (const InvalidInput& e) {
+      EXPECT_EQ(std::string(e.what()), r.message) << r.name;
+    }
+    EXPECT_EQ(engine.current_case().freq_mhz, 10.0) << r.name << ": the held case changed";
+  }
+  Engine engine;
+  EXPECT_THROW(engine.table(DistanceRange{0, 10, 100}), InvalidInput);
+  EXPECT_THROW(engine.table(DistanceRange{10, -1, 100}), InvalidInput);
+  const std::vector<double> with_zero{10, 0};
+  EXPECT_THROW(engine.table(with_zero), InvalidInput);
+}
+
+// A ground below free space overflows at 78 km, where the console program
+// stops with its fault report: the table keeps the rows before that distance,
+// names the fault, and the engine goes on with the next table.
+TEST(Engine, FaultEndsTheTableKeepingTheRowsBeforeIt) {
+  Engine engine;
+  Case c;
+  c.freq_mhz = 26.49;
+  c.k_factor = 4;
+  c.sigma_sm = 1.117e-05;
+  c.eps_r = 0.01411;
+  engine.new_case(c);
+  const Table table = engine.table(DistanceRange{1, 7, 300});
+  EXPECT_EQ(table.status, TableStatus::arithmetic_fault);
+  EXPECT_EQ(table.fault, "overflow");
+  EXPECT_EQ(table.fault_d_km, 78.0);
+  ASSERT_EQ(table.rows.size(), 11u);
+  EXPECT_EQ(table.rows.back().d_km, 71.0);
+  const Table again = engine.table(DistanceRange{1, 7, 71});
+  EXPECT_EQ(again.status, TableStatus::complete);
+  EXPECT_TRUE(again.rows == table.rows);
+}
+
+}  // namespace
+}  // namespace terra
