@@ -34,6 +34,9 @@ void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
 
 }  // namespace
 
+const console::Format table_row{console::skip(10), console::F(9, 2), console::skip(1), console::F(8, 1),
+                                console::skip(8),  console::F(6, 1), console::skip(8), console::F(7, 2)};
+
 void compute_distance(Run& run, DiagnosticSink& diagnostics) {
   PathParams& path = run.path;
   NormParams& norm = run.norm;

@@ -48,6 +48,7 @@ Console::Console(std::istream& in, std::ostream& out, bool interactive, std::ost
 // exception) left behind is delivered here. A failure is reported, but a
 // destructor cannot end the run.
 Console::~Console() {
+  if (registered_for_fault_report_) register_pending_output(nullptr, nullptr);
   if (!out_) return;
   try {
     flush();
@@ -55,7 +56,10 @@ Console::~Console() {
   }
 }
 
-void Console::register_for_fault_report() const { register_pending_output(&buffer_data_, &buffer_size_); }
+void Console::register_for_fault_report() {
+  register_pending_output(&buffer_data_, &buffer_size_);
+  registered_for_fault_report_ = true;
+}
 
 void Console::write(const Format& format, std::initializer_list<Value> values) {
   build_records(format, values, record_, [this](const std::string& record) { show_record(record); });

@@ -65,8 +65,9 @@ class Console final : public DiagnosticSink, private CharacterSource {
   // for a screen that nobody sees.
   void flush();
 
-  // Lets the arithmetic-fault handler write the buffered output first.
-  void register_for_fault_report() const;
+  // Lets the arithmetic-fault handler write the buffered output first, for
+  // the lifetime of this console (the destructor withdraws it).
+  void register_for_fault_report();
 
  private:
   void show_record(const std::string& record);
@@ -98,6 +99,7 @@ class Console final : public DiagnosticSink, private CharacterSource {
   std::string buffer_;
   const char* buffer_data_ = nullptr;
   std::size_t buffer_size_ = 0;
+  bool registered_for_fault_report_ = false;
 };
 
 }  // namespace terra::console
