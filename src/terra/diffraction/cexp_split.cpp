@@ -87,9 +87,11 @@ inline Ext exp_below_one(float r) {
 // |r| <= pi/4.
 CosSin cos_sin(float x) {
   if (!(std::fabs(x) < reduction_limit)) return {cosl(x), sinl(x)};
-  // The nearest quadrant count (halves away from zero; either neighbour would do).
-  const Ext quadrants = x * two_over_pi;
-  const int32_t k = trunc_to_int(quadrants >= 0 ? quadrants + 0.5L : quadrants - 0.5L);
+  // The nearest quadrant count, by the x87 conversion in its rounding mode
+  // (to nearest; at a half either neighbour would do). |x| below the limit
+  // keeps it within 24 bits.
+  int32_t k;
+  asm("fistpl %0" : "=m"(k) : "t"(x * two_over_pi) : "st");
   const Ext r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
   const CosSin a = cos_sin_reduced(r);
   switch (k & 3) {
