@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "terra/case/dialog.hpp"
+#include "terra/case/report_formats.hpp"
 #include "terra/case/run.hpp"
 #include "terra/case/table.hpp"
 #include "terra/console/format.hpp"
@@ -26,16 +27,13 @@ const Format menu{slash(), lit(" TO CHANGE ANTENNA HEIGHTS OR DISTANCES..ENTER 1
                   lit(" TO DO ANOTHER CASE......................ENTER 2"), slash(),
                   lit(" TO TERMINATE PROGRAM....................ENTER 3")};
 
-// distance, field strength, transmission loss, free-space loss
-const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
-
 // The row of the distance just computed.
 void write_row(const Run& run, Console& console) {
   const RowValues r = row_values(run);
   if (r.has_decibels) {
-    console.write(row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
+    console.write(row_record, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
   } else {
-    console.write(row, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
+    console.write(row_record, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
   }
 }
 
