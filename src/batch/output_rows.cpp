@@ -33,7 +33,8 @@ std::string joined(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos) continue;
-    text += (text.empty() ? "" : "; ") + line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    if (!text.empty()) text += "; ";
+    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
   }
   return text;
 }
@@ -119,7 +120,10 @@ OutputRow output_row(const MixedPathRow& row) {
 std::string output_header(const OutputLayout& layout) {
   if (layout.format != OutputFormat::csv) return {};
   std::string header;
-  for (const Column* column : columns(layout)) header += (header.empty() ? "" : ",") + std::string(column->name);
+  for (const Column* column : columns(layout)) {
+    if (!header.empty()) header += ',';
+    header += column->name;
+  }
   return header + "\n";
 }
 

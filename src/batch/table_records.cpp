@@ -2,6 +2,7 @@
 
 #include "batch/output_rows.hpp"
 #include "terra/case/report_formats.hpp"
+#include "terra/case/table.hpp"
 #include "terra/console/build_records.hpp"
 
 namespace terra::batch {
@@ -45,9 +46,9 @@ void append_table_records(std::string& out, const CaseSpec& spec, std::span<cons
   for (const OutputRow& row : rows) {
     for (const std::string& line : row.diagnostics) out += line + '\n';
     if (row.e_dbu && row.tx_loss_db) {
-      writer.write(row_record, {held(row.d_km), held(*row.e_dbu), held(*row.tx_loss_db), held(row.fs_loss_db)});
+      writer.write(table_row, {held(row.d_km), held(*row.e_dbu), held(*row.tx_loss_db), held(row.fs_loss_db)});
     } else {
-      writer.write(row_record, {held(row.d_km), Value::unshowable(), Value::unshowable(), held(row.fs_loss_db)});
+      writer.write(table_row, {held(row.d_km), Value::unshowable(), Value::unshowable(), held(row.fs_loss_db)});
     }
   }
 }

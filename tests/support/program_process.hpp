@@ -1,15 +1,38 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace terra::testing {
 
-// The built terra program run as a process on the given standard input.
+// What the built terra program did as a process.
 struct ProcessResult {
-  std::string out;  // standard output
-  std::string err;  // standard error
-  int status = -1;  // exit status
+  std::string out;          // standard output (empty unless it went to a file)
+  std::string err;          // standard error
+  int status = -1;          // exit status, or 128 + the signal that ended it
+  bool timed_out = false;   // still running at the time limit, then killed
+  long max_rss_kib = 0;     // peak resident memory
 };
+
+// Where the program's standard output goes.
+enum class Output {
+  file,         // a file, read back into ProcessResult::out
+  full_device,  // /dev/full: every write fails with ENOSPC
+  closed,       // no descriptor 1 at all
+  broken_pipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+};
+
+struct ProcessSetup {
+  std::string typed{};       // standard input, unless input_path is given
+  std::string input_path{};  // a file, device or directory to read instead
+  Output output = Output::file;
+  std::string shell_setup{};  // sh commands run before the program (ulimit, ...)
+  std::chrono::milliseconds time_limit{60000};
+};
+
+ProcessResult run_process(const ProcessSetup& setup);
+
+// The program run on the given standard input, output to a file.
 ProcessResult run_program_process(const std::string& typed);
 
 }  // namespace terra::testing

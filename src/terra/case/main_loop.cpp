@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "terra/case/dialog.hpp"
-#include "terra/case/report_formats.hpp"
 #include "terra/case/run.hpp"
 #include "terra/case/table.hpp"
 #include "terra/console/format.hpp"
@@ -31,9 +30,9 @@ const Format menu{slash(), lit(" TO CHANGE ANTENNA HEIGHTS OR DISTANCES..ENTER 1
 void write_row(const Run& run, Console& console) {
   const RowValues r = row_values(run);
   if (r.has_decibels) {
-    console.write(row_record, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
+    console.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
   } else {
-    console.write(row_record, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
+    console.write(table_row, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
   }
 }
 

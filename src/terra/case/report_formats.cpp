@@ -13,6 +13,5 @@ const Format report_header{slash(), skip(15), lit("HALO CALCULATION FOR "), A(20
                            lit(" M"), slash()};
 const Format column_header{skip(10), lit("  DIS,KM"), skip(5), lit("E, DBU"), skip(4), lit(" TX LOSS, DB "),
                            skip(3), lit("FS TX LOSS")};
-const Format row_record{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
 
 }  // namespace terra

@@ -1,7 +1,9 @@
 #include "terra/console/console.hpp"
 
+#include <cerrno>
 #include <istream>
 #include <ostream>
+#include <system_error>
 
 #include "terra/console/build_records.hpp"
 #include "terra/numeric/fault.hpp"
@@ -19,12 +21,28 @@ constexpr std::string_view new_page = "\r\n\f\b \r";
 // table is not one system call a row.
 constexpr std::size_t flush_threshold = 1 << 16;
 
+// The system's text for the error of a failed read or write (errno), or a
+// plain word when the stream failed without a system error.
+std::string failure_reason(int error) {
+  if (error == 0) return "the stream reported a failure";
+  return std::error_code(error, std::system_category()).message();
+}
+
 }  // namespace
 
 Console::Console(std::istream& in, std::ostream& out, bool interactive, std::ostream& err)
     : in_(in), out_(out), err_(err), interactive_(interactive) {}
 
-Console::~Console() { flush(); }
+// A stop has flushed already; what a run ended otherwise (a test, an
+// exception) left behind is delivered here. A failure is reported, but a
+// destructor cannot end the run.
+Console::~Console() {
+  if (!out_) return;
+  try {
+    flush();
+  } catch (const ProgramExit&) {
+  }
+}
 
 void Console::register_for_fault_report() const { register_pending_output(&buffer_data_, &buffer_size_); }
 
@@ -70,17 +88,23 @@ void Console::end_open_line() {
 }
 
 void Console::flush() {
+  errno = 0;
   if (!buffer_.empty()) {
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
     buffer_size_ = 0;
   }
   out_.flush();
+  // The stream keeps the error of the system call that failed in errno.
+  if (!out_) fatal_output_error(errno);
 }
 
 std::optional<std::string> Console::next_line() {
   std::string line;
-  if (exhausted_ || !std::getline(in_, line)) {
+  if (exhausted_) return std::nullopt;
+  errno = 0;
+  if (!std::getline(in_, line)) {
+    if (in_.bad()) fatal_read_error(errno);
     if (interactive_) {
       in_.clear();
     } else {
@@ -126,6 +150,21 @@ void Console::fatal_end_of_input() {
   err_ << "\r\nFatal input error: a read from the console (standard input) met the end of file.\r\n";
   err_.flush();
   throw ProgramExit{1};
+}
+
+void Console::fatal_read_error(int error) {
+  flush();
+  err_ << "\r\nFatal input error: a read from the console (standard input) failed: " << failure_reason(error)
+       << ".\r\n";
+  err_.flush();
+  throw ProgramExit{1};
+}
+
+void Console::fatal_output_error(int error) {
+  err_ << "\r\nFatal output error: a write to the console (standard output) failed: " << failure_reason(error)
+       << ".\r\n";
+  err_.flush();
+  throw ProgramExit{output_error_status};
 }
 
 }  // namespace terra::console

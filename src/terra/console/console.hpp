@@ -13,11 +13,15 @@
 namespace terra::console {
 
 // Thrown by a stop: the run is over and the process ends with this status
-// (0 after the normal stop, 1 after the fatal input error). The entry point
-// catches it; a test can catch it too.
+// (0 after the normal stop, 1 after the fatal input error, output_error_status
+// after a failed write). The entry point catches it; a test can catch it too.
 struct ProgramExit {
   int status;
 };
+
+// Exit status of a run whose output could not be written (a full disk, a
+// closed or broken standard output): the table the user asked for is lost.
+inline constexpr int output_error_status = 4;
 
 // The console: the only writer of standard output. It owns the record model
 // (carriage control with the deferred CR LF line end), buffers its output and
@@ -49,11 +53,14 @@ class Console final : public DiagnosticSink {
   // throws ProgramExit{0}.
   [[noreturn]] void stop() override;
 
-  // Fatal input error: flushes, reports the failed console read on standard
-  // error and throws ProgramExit{1}.
+  // Fatal input error: flushes, reports on standard error that a console
+  // read met the end of file, and throws ProgramExit{1}.
   [[noreturn]] void fatal_end_of_input();
 
-  // Writes the buffered output to the stream.
+  // Writes the buffered output to the stream. A write that fails is the
+  // fatal output error: reported on standard error with the system's reason,
+  // then ProgramExit{output_error_status}, so that no computation goes on
+  // for a screen that nobody sees.
   void flush();
 
   // Lets the arithmetic-fault handler write the buffered output first.
@@ -63,6 +70,11 @@ class Console final : public DiagnosticSink {
   void show_record(const std::string& record);
   void emit(std::string_view text);
   void end_open_line();
+  // The fatal reports of a read or write that failed with the system error
+  // `error` (errno, 0 if the stream gave none): exit status 1 and
+  // output_error_status.
+  [[noreturn]] void fatal_read_error(int error);
+  [[noreturn]] void fatal_output_error(int error);
   std::optional<std::string> next_line();
 
   std::istream& in_;

@@ -1,0 +1,11 @@
+#pragma once
+
+// The parts of the module terra._terra, each bound by its own file.
+
+#include <pybind11/pybind11.h>
+
+namespace terra::python {
+
+void bind_grounds(pybind11::module_& module);
+
+}  // namespace terra::python

@@ -1,0 +1,25 @@
+"""Ground-wave propagation over a smooth, homogeneous, spherical earth.
+
+terra computes the field strength of a radio wave along the ground for
+frequencies from 0.03 to 30 MHz, antennas from 0 to 20 km high and paths from
+1 to 10 000 km: the tables of the console program ``terra``, with the same
+numbers, as numpy arrays.
+
+GROUNDS
+    The named ground types of the standard ground-wave curves, by name.
+plot
+    Field-strength curves drawn with matplotlib (imported when first used).
+"""
+
+import importlib
+
+from ._terra import GROUNDS, Ground
+
+__all__ = ["GROUNDS", "Ground", "plot"]
+
+
+def __getattr__(name):
+    # matplotlib is imported only by those who draw.
+    if name == "plot":
+        return importlib.import_module(".plot", __name__)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
