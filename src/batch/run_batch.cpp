@@ -68,11 +68,11 @@ int run_batch(int argc, const char* const* argv) {
   CaseEntry options = options_case(command);
   if (!options.spec) return report_all(options.errors, exit_status::bad_input);
 
-  if (const auto refusal = refusal_of_options(*options.spec)) return report_all({*refusal}, exit_status::bad_input);
   std::vector<CaseEntry> entries;
   if (command.case_file.empty()) {
     entries.push_back(std::move(options));
   } else {
+    if (const auto refusal = refusal_of_options(*options.spec)) return report_all({*refusal}, exit_status::bad_input);
     const std::optional<std::string> text = read_all(command.case_file);
     if (!text) return exit_status::bad_input;
     const std::string name = command.case_file == "-" ? "standard input" : command.case_file;
@@ -85,7 +85,13 @@ int run_batch(int argc, const char* const* argv) {
   try {
     if (!command.output_file.empty()) remove_temporary_file_on_signal();
     Output output = command.output_file.empty() ? Output::standard_output() : Output::file(command.output_file);
-    output.write(output_header(command.layout));
+    // The one case of the options, when refused, gives no output at all.
+    bool header_due = true;
+    auto write_header = [&] {
+      if (header_due) output.write(output_header(command.layout));
+      header_due = false;
+    };
+    if (!command.case_file.empty()) write_header();
 
     const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, entries.size()));
     std::vector<Engine> engines(jobs);
@@ -103,12 +109,14 @@ int run_batch(int argc, const char* const* argv) {
             progress.clear();
             report_all(outcome.messages, 0);
           }
+          if (outcome.status != exit_status::bad_input) write_header();
           output.write(outcome.rows);
           status = std::max(status, outcome.status);
         },
         [&](std::size_t delivered) { progress.update(delivered); });
     progress.clear();
-    output.commit();
+    // A refused case leaves an earlier file of that name as it was.
+    if (!header_due) output.commit();
   } catch (const OutputError& failure) {
     report(failure.what());
     return exit_status::output_failed;

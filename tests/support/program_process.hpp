@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace terra::testing {
 
@@ -28,11 +29,16 @@ struct ProcessSetup {
   Output output = Output::file;
   std::string shell_setup{};  // sh commands run before the program (ulimit, ...)
   std::chrono::milliseconds time_limit{60000};
+  std::string program{};                 // the program to run; empty: terra
+  std::vector<std::string> arguments{};  // its command line after its name
 };
 
 ProcessResult run_process(const ProcessSetup& setup);
 
 // The program run on the given standard input, output to a file.
 ProcessResult run_program_process(const std::string& typed);
+
+// terra-batch run with the given arguments and standard input.
+ProcessResult run_batch_process(std::vector<std::string> arguments, const std::string& typed = "");
 
 }  // namespace terra::testing
