@@ -172,9 +172,11 @@ std::string many_cases() {
   int n = 0;
   for (const char* freq : frequencies)
     for (const char* ground : grounds)
-      for (const char* h : heights)
-        cases += std::string(freq) + "," + (++n % 2 ? "v" : "h") + "," + ground + "," + h +
+      for (const char* h : heights) {
+        ++n;
+        cases += std::string(freq) + "," + (n % 2 ? "v" : "h") + "," + ground + "," + h +
                  (n % 3 ? ",1,1,60\n" : ",10,50,5000\n");
+      }
   return cases;
 }
 
