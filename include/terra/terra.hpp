@@ -61,6 +61,8 @@ struct Row {
   std::complex<double> w;            // attenuation factor W relative to a perfectly conducting plane
   Method method;
   std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
+
+  friend bool operator==(const Row&, const Row&) = default;
 };
 
 enum class TableStatus {
@@ -72,9 +74,14 @@ enum class TableStatus {
 struct Table {
   std::vector<Row> rows;  // the rows computed, all of them before a fault or stop
   TableStatus status = TableStatus::complete;
-  std::string fault;                    // names the fault ("division by zero", ...); empty when complete
-  double fault_d_km = 0;                // the distance whose computation faulted or stopped
-  std::vector<std::string> stop_lines;  // werf_stop: the console text of the stop's lines
+  std::string fault;      // names the fault ("division by zero", ...) or the stop; empty when complete
+  double fault_d_km = 0;  // the distance whose computation faulted or stopped
+  // The console text of the lines written after the last row: those of the
+  // distance that faulted or stopped, or the note of a table whose distance
+  // stopped advancing.
+  std::vector<std::string> stop_lines;
+
+  friend bool operator==(const Table&, const Table&) = default;
 };
 
 // A refused input: what() names the quantity, the value and the rule,

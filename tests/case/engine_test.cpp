@@ -78,5 +78,27 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
   EXPECT_THROW(engine.table(with_zero), InvalidInput);
 }
 
+// A ground below free space overflows at 78 km, where the console program
+// stops with its fault report: the table keeps the rows before that distance,
+// names the fault, and the engine goes on with the next table.
+TEST(Engine, FaultEndsTheTableKeepingTheRowsBeforeIt) {
+  Engine engine;
+  Case c;
+  c.freq_mhz = 26.49;
+  c.k_factor = 4;
+  c.sigma_sm = 1.117e-05;
+  c.eps_r = 0.01411;
+  engine.new_case(c);
+  const Table table = engine.table(DistanceRange{1, 7, 300});
+  EXPECT_EQ(table.status, TableStatus::arithmetic_fault);
+  EXPECT_EQ(table.fault, "overflow");
+  EXPECT_EQ(table.fault_d_km, 78.0);
+  ASSERT_EQ(table.rows.size(), 11u);
+  EXPECT_EQ(table.rows.back().d_km, 71.0);
+  const Table again = engine.table(DistanceRange{1, 7, 71});
+  EXPECT_EQ(again.status, TableStatus::complete);
+  EXPECT_TRUE(again.rows == table.rows);
+}
+
 }  // namespace
 }  // namespace terra

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
 #include "terra/console/console.hpp"
 
@@ -207,6 +209,48 @@ TEST(ConsoleReads, InteractiveEndOfFileIsClearedForTheNextRead) {
     EXPECT_EQ(console.read_list({value}), c.second_read) << "interactive " << c.interactive;
     EXPECT_EQ(value, c.second_read == ReadOutcome::ok ? 4 : 0);
     EXPECT_EQ(console.input_exhausted(), !c.interactive);
+  }
+}
+
+// An input that gives its text, then fails as a device does: the file
+// buffer of the standard library reports a failed read(2) by throwing, with
+// errno set.
+class FailingDevice : public std::streambuf {
+ public:
+  explicit FailingDevice(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    errno = EIO;
+    throw std::ios_base::failure("read error", std::error_code(EIO, std::system_category()));
+  }
+
+ private:
+  std::string text_;
+};
+
+// A read that fails mid-dialog is not an end of input: the run ends with
+// the fatal input error, which names the failure.
+TEST(ConsoleReads, AFailedReadIsAFatalInputError) {
+  for (const bool interactive : {false, true}) {
+    FailingDevice device("5\n");
+    std::istream in(&device);
+    std::ostringstream screen;
+    std::ostringstream report;
+    Console console(in, screen, interactive, report);
+    Real value;
+    EXPECT_EQ(console.read_list({value}), ReadOutcome::ok);
+    int status = -1;
+    try {
+      console.read_list({value});
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 1) << "interactive " << interactive;
+    EXPECT_EQ(report.str(),
+              "\r\nFatal input error: a read from the console (standard input) failed: Input/output error.\r\n");
   }
 }
 

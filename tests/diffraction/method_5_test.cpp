@@ -7,37 +7,15 @@
 
 #include "support/fault_flags.hpp"
 
+#include "support/method_5_run.hpp"
 #include "support/records.hpp"
 #include "terra/console/console.hpp"
 
 namespace terra {
 namespace {
 
+using testing::Method5Run;
 using testing::norm_for;
-
-// One run's method-5 state: the mode cache, the Airy cache and the console.
-struct Method5Run {
-  Method5Cache cache;
-  AiryW airy;
-  std::istringstream in;
-  std::ostringstream out;
-  console::Console console{in, out, false};
-
-  Complex call(int32_t& flag, const NormParams& norm) {
-    Complex w;
-    calc_method_5(w, flag, norm, cache, airy, console);
-    return w;
-  }
-  // A call with a new case.
-  Complex fresh(const NormParams& norm) {
-    int32_t flag = 1;
-    return call(flag, norm);
-  }
-  std::string output() {
-    console.flush();
-    return out.str();
-  }
-};
 
 double relative_error(const Complex& w, double re, double im) {
   return std::hypot(w.re - re, w.im - im) / std::hypot(re, im);

@@ -58,23 +58,17 @@ TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
   EXPECT_THROW(floor_to_int(-2147483648.5L), FaultRaised);
 }
 
-// A frequency or an ERP of 0 meets the logarithm of the derived quantities.
-TEST(FaultTrap, ZeroFrequencyOrPowerEndsTheRun) {
-  struct Row {
-    const char* name;
-    const char* typed;
-  } rows[] = {{"frequency 0", "T\n0\n/\n/\n/\n/\n/\n"}, {"ERP 0", "T\n/\n0\n/\n/\n/\n/\n"}};
-  for (const Row& row : rows) {
-    EXPECT_EXIT(
-        {
-          install_fault_trap();
-          std::istringstream in(row.typed);
-          std::ostringstream out;
-          run_program(in, out, false);
-        },
-        ::testing::ExitedWithCode(arithmetic_fault_status), "division by zero")
-        << row.name;
-  }
+// A positive frequency far below the range, 1e-40 MHz, puts the ground's
+// conductivity term 18000 sigma / f beyond the single-precision range.
+TEST(FaultTrap, FrequencyFarBelowTheRangeEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        install_fault_trap();
+        std::istringstream in("T\n1e-40\n/\n/\n/\n/\n/\n");
+        std::ostringstream out;
+        run_program(in, out, false);
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace terra::testing {
 namespace {
 
-constexpr std::size_t expected_rows = 158;
 constexpr std::size_t columns = 15;
 
 std::vector<std::string> split_csv(const std::string& line) {
@@ -32,8 +31,8 @@ std::string ReferenceCase::name() const {
          h_lower_m + "/" + h_upper_m + " m d " + d_km + " km";
 }
 
-std::vector<ReferenceCase> load_reference_cases() {
-  const std::string path = std::string(TERRA_TEST_DATA_DIR) + "/reference_w.csv";
+std::vector<ReferenceCase> load_reference_cases(const std::string& file_name, std::size_t expected_rows) {
+  const std::string path = std::string(TERRA_TEST_DATA_DIR) + "/" + file_name;
   std::ifstream file(path);
   EXPECT_TRUE(file) << "cannot open " << path;
   std::vector<ReferenceCase> cases;
@@ -96,6 +95,7 @@ DistanceResult compute_reference_case(const ReferenceCase& r) {
     compute_distance(*run, console);
     result.method_code = run->norm.method_code;
     result.w = run->atten_w;
+    result.extended_path = run->method_5.extended_path;
   }
   result.console_output = out.str();
   return result;

@@ -20,9 +20,12 @@ struct ReferenceCase {
   std::string name() const;
 };
 
-// All rows of the reference file; fails the calling test on a malformed row
-// or an unexpected row count.
-std::vector<ReferenceCase> load_reference_cases();
+// All rows of a reference file of tests/data (reference_w.csv by default,
+// horizon_w.csv for the band of heavy cancellation beyond the horizon of high
+// antennas); fails the calling test on a malformed row or a row count other
+// than expected_rows.
+std::vector<ReferenceCase> load_reference_cases(const std::string& file = "reference_w.csv",
+                                                std::size_t expected_rows = 158);
 
 // The run state of a reference case after its dialog, with its distance as
 // the current one and the normalised distance formed, as the main loop leaves
@@ -34,6 +37,7 @@ std::unique_ptr<Run> reference_run(const ReferenceCase& reference);
 struct DistanceResult {
   int method_code;
   Complex w;
+  bool extended_path;  // method 5 or 6 recomputed the distance in extended precision
   std::string console_output;  // everything the run wrote, dialog included
 };
 DistanceResult compute_reference_case(const ReferenceCase& reference);

@@ -4,6 +4,16 @@
 
 namespace terra::testing {
 
+std::vector<std::string> screen_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(out.substr(start, end - start));
+  }
+  lines.push_back(out.substr(start));
+  return lines;
+}
+
 std::vector<PrintedRow> table_rows(const std::string& transcript) {
   std::vector<PrintedRow> rows;
   std::istringstream lines(transcript);

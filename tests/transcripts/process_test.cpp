@@ -9,9 +9,10 @@ using testing::run_program_process;
 
 // The program as a user's shell runs it: exit statuses and what reaches each stream.
 TEST(ProgramProcess, ArithmeticFaultComesAfterAllOutputSoFar) {
-  const auto result = run_program_process("T\n0\n/\n/\n/\n/\n/\n");
+  // 1e-40 MHz: the ground's conductivity term 18000 sigma / f overflows.
+  const auto result = run_program_process("T\n1e-40\n/\n/\n/\n/\n/\n");
   EXPECT_EQ(result.status, 3);
-  EXPECT_NE(result.err.find("division by zero"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("overflow"), std::string::npos) << result.err;
   // Every prompt up to the permittivity was written before the fault.
   EXPECT_NE(result.out.find("ENTER GROUND DIELECTRIC CONSTANT RELATIVE TO FREE SPACE.  [10.0]\r\n"), std::string::npos)
       << result.out;

@@ -6,6 +6,7 @@
 #include "terra/case/case_quantities.hpp"
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
+#include "terra/case/report_formats.hpp"
 #include "terra/console/format.hpp"
 
 namespace terra {
@@ -30,50 +31,32 @@ const Format upper_height_prompt{slash(), lit(" ENTER HIGHER ANTENNA HEIGHT IN M
 const Format distance_prompt{slash(), lit(" ENTER DISTANCE MIN, INCREMENT, MAX--IN KM. ["), F(5, 1), lit(","),
                              F(5, 1), lit(","), F(6, 1), lit("]")};
 
-const Format report_header{slash(), skip(15), lit("HALO CALCULATION FOR "), A(20), slash(),
-                           skip(4), lit("FREQUENCY ="), F(8, 3), lit(" MHZ, "), A(10),
-                           lit(" POLARIZATION.   ERP ="), F(7, 2), lit(" KW"), slash(),
-                           lit(" GROUND CONSTANTS: ("), F(6, 4), lit(","), F(4, 1),
-                           lit("). (EFFECTIVE RADIUS)/(TRUE RADIUS) ="), F(6, 3), slash(),
-                           skip(7), lit(" LOWER ANTENNA AT"), F(8, 1), lit(" M, HIGHER ANTENNA AT"), F(8, 1),
-                           lit(" M"), slash()};
-const Format column_header{skip(10), lit("  DIS,KM"), skip(5), lit("E, DBU"), skip(4), lit(" TX LOSS, DB "),
-                           skip(3), lit("FS TX LOSS")};
 
-const std::array<std::string_view, 2> pol_label{" VERTICAL ", "HORIZONTAL"};
-
-// What an end of input at a prompt leads to.
-enum class AtEnd {
-  go_on,     // keep what was assigned and go on, without validation
-  validate,  // validate what was assigned; an exhausted input that fails it stops the run
-};
-
-// One prompt: written (showing the current values) and read until an answer
-// passes the check. A read error repeats the prompt.
+// One prompt: written (showing the current values) and read until the stored
+// values pass the check. A read error repeats the prompt, and so does an end
+// of input that leaves a value the check rejects (a rejected answer stays
+// stored): at the keyboard the next answer may mend it, but once the input
+// has ended for good nothing can, and the run stops rather than compute
+// with a value the dialog has refused.
 void ask(Console& console, const std::function<void()>& show_prompt, std::initializer_list<ListTarget> targets,
-         const std::function<bool()>& accepted, AtEnd at_end = AtEnd::go_on) {
+         const std::function<bool()>& accepted) {
   for (;;) {
     show_prompt();
     const ReadOutcome outcome = console.read_list(targets);
     if (outcome == ReadOutcome::error) continue;
-    if (outcome == ReadOutcome::end_of_input && at_end == AtEnd::go_on) return;
     if (accepted()) return;
-    // Every repetition would meet the same end again: nothing can change the values.
     if (outcome == ReadOutcome::end_of_input && console.input_exhausted()) console.stop();
   }
 }
 
-bool always() { return true; }
-
 void ask_case(CaseInputs& in, PathParams& path, Console& console) {
   console.write(case_id_prompt);
   in.case_id = console.read_text(20);
-  ask(console, [&] { console.write(frequency_prompt, {in.freq_mhz}); }, {in.freq_mhz}, always);
-  ask(console, [&] { console.write(power_prompt, {in.erp_kw}); }, {in.erp_kw}, always);
-  // A rejected polarisation stays stored, and it indexes the header's label:
-  // an end of input must not carry it on unchecked.
+  ask(console, [&] { console.write(frequency_prompt, {in.freq_mhz}); }, {in.freq_mhz},
+      [&] { return valid_frequency(in.freq_mhz); });
+  ask(console, [&] { console.write(power_prompt, {in.erp_kw}); }, {in.erp_kw}, [&] { return valid_power(in.erp_kw); });
   ask(console, [&] { console.write(polarisation_prompt, {path.ipol}); }, {path.ipol},
-      [&] { return valid_polarisation(path.ipol); }, AtEnd::validate);
+      [&] { return valid_polarisation(path.ipol); });
   ask(console, [&] { console.write(radius_prompt, {in.k_factor}); }, {in.k_factor},
       [&] { return valid_k_factor(in.k_factor); });
   ask(console, [&] { console.write(conductivity_prompt, {in.sigma_sm}); }, {in.sigma_sm},
@@ -93,7 +76,7 @@ void ask_distances(RunControl& control, Console& console) {
   ask(console,
       [&] { console.write(distance_prompt, {control.d_min_km, control.d_step_km, control.d_max_km}); },
       {control.d_min_km, control.d_step_km, control.d_max_km},
-      [&] { return valid_first_distance(control.d_min_km) && valid_distance_step(control.d_step_km); }, AtEnd::validate);
+      [&] { return valid_first_distance(control.d_min_km) && valid_distance_step(control.d_step_km); });
 }
 
 void write_headers(const CaseInputs& in, const PathParams& path, Console& console) {

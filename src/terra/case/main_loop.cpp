@@ -26,16 +26,13 @@ const Format menu{slash(), lit(" TO CHANGE ANTENNA HEIGHTS OR DISTANCES..ENTER 1
                   lit(" TO DO ANOTHER CASE......................ENTER 2"), slash(),
                   lit(" TO TERMINATE PROGRAM....................ENTER 3")};
 
-// distance, field strength, transmission loss, free-space loss
-const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
-
 // The row of the distance just computed.
 void write_row(const Run& run, Console& console) {
   const RowValues r = row_values(run);
   if (r.has_decibels) {
-    console.write(row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
+    console.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
   } else {
-    console.write(row, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
+    console.write(table_row, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
   }
 }
 

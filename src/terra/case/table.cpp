@@ -11,6 +11,11 @@ namespace terra {
 namespace {
 
 using console::DiagnosticSink;
+using namespace console;
+
+// The last distance of a table whose increment no longer moves the stored distance.
+const Format distance_stalled{lit(" THE INCREMENT NO LONGER ADVANCES THE DISTANCE BEYOND"), F(9, 2),
+                              lit(" KM: THE TABLE ENDS THERE.")};
 
 // Runs the one method routine of the chosen method code.
 void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
@@ -28,6 +33,9 @@ void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
 }
 
 }  // namespace
+
+const console::Format table_row{console::skip(10), console::F(9, 2), console::skip(1), console::F(8, 1),
+                                console::skip(8),  console::F(6, 1), console::skip(8), console::F(7, 2)};
 
 void compute_distance(Run& run, DiagnosticSink& diagnostics) {
   PathParams& path = run.path;
@@ -68,8 +76,11 @@ void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()
     path.d_km = next;
     if (next > control.d_max_km) return;
     // An increment below the resolution of the stored distance would repeat
-    // this row for ever: the table ends instead.
-    if (path.d_km == previous) return;
+    // this row for ever: the table ends instead, and says so.
+    if (path.d_km == previous) {
+      diagnostics.write(distance_stalled, {previous});
+      return;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "terra/case/run.hpp"
 #include "terra/console/diagnostic_sink.hpp"
+#include "terra/console/format.hpp"
 
 namespace terra {
 
@@ -16,6 +17,11 @@ struct RowValues {
   Real e_dbu, tx_loss_db, db_atten;
   Real fs_loss_db;
 };
+
+// The row of a table: distance F9.2, field strength F8.1, transmission loss
+// F6.1, free-space loss F7.2. A field without a decibel value shows
+// Value::unshowable().
+extern const console::Format table_row;
 
 // One distance of a table, run.path.d_km: its normalised distance, the method
 // selection and the one method routine, which leaves W in run.atten_w.

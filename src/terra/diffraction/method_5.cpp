@@ -1,5 +1,9 @@
 #include "terra/diffraction/method_5.hpp"
 
+#include <algorithm>
+#include <limits>
+
+#include "terra/diffraction/mode_term_error.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
 #include "terra/numeric/split.hpp"
 
@@ -8,11 +12,21 @@ namespace {
 
 constexpr int32_t new_case = 1, factors_valid = 3;
 constexpr float relative_term_limit = 0.001f;
+constexpr Ext single_rounding = 0x1p-24L;
+constexpr Ext largest_significance_loss = 0.01L;  // of |W|
 constexpr Complex sqrt_pi_e_minus_i_pi_4{1.2533140f, -1.2533140f};  // sqrt(pi) e^(-i pi/4), held to 8 digits
 
 const console::Format series_not_converged{console::lit(" RESIDUE SERIES DID NOT CONVERGE: SUM ="),
                                            console::E(14, 6), console::E(14, 6), console::lit(" LAST TERM ="),
                                            console::E(14, 6), console::E(14, 6)};
+const console::Format extended_cancellation{
+    console::lit(" RESIDUE SERIES CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR ="), console::E(14, 6),
+    console::lit(" - NO VALUE")};
+const console::Format extended_not_converged{
+    console::lit(" RESIDUE SERIES DID NOT CONVERGE IN EXTENDED PRECISION IN"), console::I(4),
+    console::lit(" MODES - NO VALUE")};
+const console::Format extended_root_failed{
+    console::lit(" MODE ROOT NOT REFINED IN EXTENDED PRECISION - NO VALUE")};
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 
@@ -58,7 +72,33 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
   const CExt q = norm.q_imp;
   c.factor[i] = CExt(g) / (CExt(t) - q * q);
   c.n_factor[i] = n_g;
+  c.error_weight[i] = mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower);
+  c.root_abs[i] = abs(CExt(t));
   c.factors_held = i + 1;
+}
+
+// The distance again in extended precision: its W, or zero with the line
+// that says why there is none.
+void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& cache,
+                        console::DiagnosticSink& diagnostics) {
+  cache.extended_path = true;
+  const ExtendedResidueSum ext = residue_series_ext(norm, cache, cache.ext);
+  switch (ext.failure) {
+    case ExtendedFailure::none:
+      atten_w = ext.w;
+      return;
+    case ExtendedFailure::cancellation:
+      diagnostics.write(extended_cancellation, {Real(std::min(ext.error_ratio, Ext(std::numeric_limits<float>::max())))});
+      break;
+    case ExtendedFailure::not_converged:
+      diagnostics.write(extended_not_converged, {ext.modes});
+      break;
+    case ExtendedFailure::root_not_refined:
+      diagnostics.write(extended_root_failed);
+      break;
+  }
+  cache.no_value = true;
+  atten_w = Complex{};
 }
 
 }  // namespace
@@ -66,8 +106,12 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
                    AiryW& airy, console::DiagnosticSink& diagnostics) {
   if (flag_m5 == new_case) cache.roots_held = 1;
+  if (flag_m5 == new_case) cache.ext.roots_held = 0;
+  if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
+  cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;
+  Ext error_squares = 0;  // of the terms' errors, in units of the single rounding
   bool converged = false;
   for (int k = 1; k <= Method5Cache::max_modes; ++k) {
     const int i = k - 1;
@@ -85,6 +129,8 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     cexp_split(phase, e, n_e);
     term = (CExt(cache.factor[i]) * CExt(e)) * cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + n_e);
     sum = CExt(sum) + CExt(term);
+    const Ext term_error = abs_sum(CExt(term)) * (static_cast<Ext>(cache.error_weight[i]) + x * cache.root_abs[i]);
+    error_squares += term_error * term_error;
 
     if (k == 1) continue;
     if (is_zero(sum)) {
@@ -98,10 +144,14 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
       break;
     }
   }
-  if (!converged) diagnostics.write(series_not_converged, {sum.re, sum.im, term.re, term.im});
-
-  atten_w = (CExt(sum) * sqrt(x)) * CExt(sqrt_pi_e_minus_i_pi_4);
   flag_m5 = factors_valid;
+  cache.significance_loss = single_rounding * significance_loss(error_squares, abs(CExt(sum)));
+  if (cache.significance_loss > largest_significance_loss) {
+    recompute_extended(atten_w, norm, cache, diagnostics);
+    return;
+  }
+  if (!converged) diagnostics.write(series_not_converged, {sum.re, sum.im, term.re, term.im});
+  atten_w = (CExt(sum) * sqrt(x)) * CExt(sqrt_pi_e_minus_i_pi_4);
 }
 
 }  // namespace terra

@@ -6,6 +6,7 @@
 #include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
+#include "terra/diffraction/method_5_ext.hpp"
 #include "terra/numeric/split.hpp"
 
 namespace terra {
@@ -20,8 +21,19 @@ struct Method5Cache {
   std::array<Complex, max_modes> factor{};   // G(k) = f_k(y_upper) f_k(y_lower) / (t_k - q^2), mantissa
   std::array<int32_t, max_modes> n_factor{}; // N(k), its exponent
   std::array<ExpIntMemo, max_modes> term_scale{};  // e^(N(k) + n_E) of the last distance
+  std::array<float, max_modes> error_weight{};  // mode_term_error_weight of the mode
+  std::array<float, max_modes> root_abs{};   // |T(k)|
   int32_t roots_held = 0;                    // R: modes 1 ... R have their root for the present case
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
+
+  Method5ExtCache ext;                       // the same series in extended precision
+  // The last distance: recomputed in extended precision because single
+  // precision could not carry its cancellation; and, if so, whether even the
+  // extended sum had no value (W is then 0, so that the row shows no
+  // decibels, and a line has said why).
+  bool extended_path = false;
+  bool no_value = false;
+  Ext significance_loss = 0;  // the single-precision sum's estimated relative error
 };
 
 // Method 5: the residue (mode) series of the smooth sphere with a surface
@@ -36,6 +48,15 @@ struct Method5Cache {
 // one integer per term, so that growth and decay cancel before a value is
 // stored; a series whose every term lies below the single-precision range
 // gives W = 0.
+//
+// The sum carries its own error estimate: the root-sum-square of the moduli of
+// the terms, each times the relative error that single-precision roots and
+// Airy-type values leave in it (mode_term_error_weight and the distance part
+// X |t_k|). Where that exceeds 1 % of |W| the series cancels beyond what
+// single precision carries, and the distance is computed again by
+// residue_series_ext (extended roots, values and sums, carried to the real
+// convergence of the series); that W is the result. Where even the extended sum cannot carry the cancellation, or
+// does not converge, a line says so and W = 0.
 //
 // flag_m5 on entry: 1 new case (every root refined again), 2 new heights (held
 // roots reused, factors rebuilt), 3 roots and factors valid (a distance costs

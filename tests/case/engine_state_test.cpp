@@ -1,0 +1,104 @@
+// What the engine leaves around it: the caller's floating-point environment
+// as it was, and no state shared between engines.
+#include <fenv.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "terra/terra.hpp"
+
+namespace terra {
+namespace {
+
+// The x87 control word and MXCSR, read directly: fenv.h does not show the
+// x87 precision control or flush-to-zero.
+uint16_t x87_control() {
+  uint16_t word;
+  asm volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+void set_x87_control(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+uint32_t mxcsr() {
+  uint32_t word;
+  asm volatile("stmxcsr %0" : "=m"(word));
+  return word;
+}
+void set_mxcsr(uint32_t word) { asm volatile("ldmxcsr %0" : : "m"(word)); }
+
+Case sea_at_1_mhz() {
+  Case c;
+  c.freq_mhz = 1;
+  c.sigma_sm = 5;
+  c.eps_r = 80;
+  c.h_upper_m = 30;
+  return c;
+}
+
+// Rows over every method's ground: start-up case and sea water at 1 MHz.
+std::vector<Table> reference_tables() {
+  Engine engine;
+  std::vector<Table> tables{engine.table(DistanceRange{1, 37, 2000})};
+  engine.new_case(sea_at_1_mhz());
+  tables.push_back(engine.table(DistanceRange{1, 37, 2000}));
+  return tables;
+}
+
+// A caller with traps unmasked, upward rounding, 53-bit x87 precision,
+// flush-to-zero and denormals-are-zero and a raised inexact flag gets the
+// same rows as one in the default environment, and its environment back.
+TEST(EngineEnvironment, CallerEnvironmentIsRestoredAndDoesNotChangeTheRows) {
+  const std::vector<Table> expected = reference_tables();
+  fenv_t saved;
+  fegetenv(&saved);
+
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  fesetround(FE_UPWARD);
+  set_x87_control(static_cast<uint16_t>((x87_control() & ~0x0300) | 0x0200));  // 53-bit significand
+  set_mxcsr(mxcsr() | 0x8040);                                                  // FTZ and DAZ
+  feraiseexcept(FE_INEXACT);
+  const uint16_t control_before = x87_control();
+  const uint32_t mxcsr_before = mxcsr();
+  const int flags_before = fetestexcept(FE_ALL_EXCEPT);
+
+  const std::vector<Table> got = reference_tables();
+  const uint16_t control_after = x87_control();
+  const uint32_t mxcsr_after = mxcsr();
+  const int flags_after = fetestexcept(FE_ALL_EXCEPT);
+  fesetenv(&saved);
+  set_mxcsr(mxcsr() & ~0x8040u);
+
+  EXPECT_EQ(control_after, control_before);
+  EXPECT_EQ(mxcsr_after, mxcsr_before);
+  EXPECT_EQ(flags_after, flags_before);
+  EXPECT_TRUE(got == expected);
+}
+
+// Two engines at once in two threads give exactly the rows they give one
+// after the other.
+TEST(EngineThreads, TwoEnginesInTwoThreadsGiveTheirSequentialRows) {
+  const std::vector<Table> expected = reference_tables();
+  constexpr int rounds = 4;
+  std::vector<Table> first, second;
+  const auto run = [](const Case& c, std::vector<Table>& out) {
+    Engine engine;
+    for (int i = 0; i < rounds; ++i) {
+      engine.new_case(c);
+      out.push_back(engine.table(DistanceRange{1, 37, 2000}));
+    }
+  };
+  std::thread a(run, Case{}, std::ref(first));
+  std::thread b(run, sea_at_1_mhz(), std::ref(second));
+  a.join();
+  b.join();
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(rounds));
+  ASSERT_EQ(second.size(), static_cast<std::size_t>(rounds));
+  for (int i = 0; i < rounds; ++i) {
+    EXPECT_TRUE(first[i] == expected[0]) << "round " << i;
+    EXPECT_TRUE(second[i] == expected[1]) << "round " << i;
+  }
+}
+
+}  // namespace
+}  // namespace terra

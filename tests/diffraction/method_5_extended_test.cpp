@@ -1,0 +1,101 @@
+// The extended-precision path of the residue series: where it is taken, what
+// it keeps, and the row without a value where even it cannot carry the sum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "support/method_5_run.hpp"
+#include "support/records.hpp"
+#include "terra/diffraction/method_5.hpp"
+#include "terra/diffraction/mode_roots.hpp"
+#include "terra/diffraction/refine_mode_root_ext.hpp"
+
+namespace terra {
+namespace {
+
+using testing::Method5Run;
+using testing::norm_for;
+
+// q of 20 MHz, horizontal polarisation, sea (5, 80), k = 1, and the heights
+// of 20 km antennas: the dialog's values (y = 70.6 each), rounded.
+const Complex q_sea_20_mhz{-4089.5f, -4109.6f};
+constexpr float y_20_km = 70.6f;
+
+TEST(Method5Extended, ExtendedRootsSatisfyTheModeEquation) {
+  const CExt q = q_sea_20_mhz;
+  for (int i : {0, 10, 60, 200}) {
+    Complex start;
+    mode_roots(i, q_sea_20_mhz, start);
+    CExt t;
+    SplitExt w;
+    ASSERT_TRUE(refine_mode_root_ext(start, q, t, w)) << "mode index " << i;
+    // The next Newton correction, relative to the root: within a few units
+    // of the extended rounding (w'/w - q itself is as large as the rounding
+    // of w near its zero times |q|).
+    const SplitExt w_prime = airy_w_ext(t, 1, 1);
+    const CExt r = (w_prime.mantissa / w.mantissa) * std::exp(static_cast<Ext>(w_prime.exponent - w.exponent));
+    const CExt delta = (r - q) / (t - q * r);
+    EXPECT_LT(abs(delta) / abs(t), 1e-17L) << "mode index " << i;
+  }
+}
+
+// In the band (X just beyond 0.9 of the line of sight 2 sqrt(y)) the series
+// takes the extended path, and a table keeps its extended roots and factors:
+// a later distance sums with them, a new-heights pass keeps the roots only.
+TEST(Method5Extended, KeepsExtendedRootsPerCaseAndFactorsPerHeights) {
+  Method5Run run;
+  int32_t flag = 1;
+  const float x_band = 0.92f * 2 * std::sqrt(y_20_km);
+  run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, y_20_km));
+  ASSERT_TRUE(run.cache.extended_path);
+  const int32_t roots = run.cache.ext.roots_held;
+  EXPECT_GT(roots, run.cache.factors_held);  // beyond where the 0.001 test stopped the single sum
+  const CExt first_root = run.cache.ext.root[0];
+
+  run.call(flag, norm_for(q_sea_20_mhz, x_band + 0.05f, y_20_km, y_20_km));
+  EXPECT_TRUE(run.cache.extended_path);
+  EXPECT_GE(run.cache.ext.roots_held, roots);
+  EXPECT_EQ(run.cache.ext.root[0].re, first_root.re);
+
+  flag = 2;  // new heights, same case
+  run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, 0.5f * y_20_km));
+  EXPECT_GE(run.cache.ext.roots_held, roots);
+  EXPECT_EQ(run.cache.ext.root[0].im, first_root.im);
+  EXPECT_EQ(run.output(), "");
+}
+
+// Far beyond the stated range (normalised heights of 500, q = 0.3 - 0.3i) the
+// cancellation defeats extended precision too, or the series does not settle
+// within its modes: W = 0, so that the row shows asterisks, and one line says why.
+TEST(Method5Extended, NoValueWhereEvenExtendedPrecisionCannotCarryTheSum) {
+  struct Row {
+    float x;
+    const char* line;
+  } rows[] = {
+      {38.0f, "RESIDUE SERIES DID NOT CONVERGE IN EXTENDED PRECISION IN 400 MODES - NO VALUE"},
+      {41.6f, "RESIDUE SERIES CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR ="},
+  };
+  for (const Row& row : rows) {
+    Method5Run run;
+    int32_t flag = 1;
+    const Complex w = run.call(flag, norm_for(Complex{0.3f, -0.3f}, row.x, 500.0f, 500.0f));
+    EXPECT_TRUE(run.cache.extended_path && run.cache.no_value) << row.x;
+    EXPECT_EQ(w, Complex{}) << row.x;
+    const std::string out = run.output();
+    EXPECT_EQ(out.rfind(row.line, 0), 0u) << out;
+    EXPECT_EQ(out.find('\n'), std::string::npos) << out;  // one line
+  }
+}
+
+// Below the band the single-precision sum stands: no extended path.
+TEST(Method5Extended, SinglePrecisionWhereItCarriesTheSum) {
+  Method5Run run;
+  int32_t flag = 1;
+  run.call(flag, norm_for(q_sea_20_mhz, 1.2f * 2 * std::sqrt(y_20_km), y_20_km, y_20_km));
+  EXPECT_FALSE(run.cache.extended_path);
+  EXPECT_LT(run.cache.significance_loss, 0.01L);
+}
+
+}  // namespace
+}  // namespace terra
