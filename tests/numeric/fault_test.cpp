@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cfloat>
+#include <cstring>
 #include <sstream>
 
 #include "terra/case/run.hpp"
@@ -67,6 +70,22 @@ TEST(FaultTrap, FrequencyFarBelowTheRangeEndsTheRun) {
         run_program(in, out, false);
       },
       ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+}
+
+// The output still buffered at a fault goes out before the report; when it
+// cannot be written (here standard output is closed), the report says so.
+TEST(FaultTrap, OutputLostAtAFaultIsReported) {
+  static const char* const pending = "ROWS NOT YET WRITTEN";
+  static const std::size_t size = std::strlen(pending);
+  EXPECT_EXIT(
+      {
+        register_pending_output(&pending, &size);
+        close(STDOUT_FILENO);
+        report_fault(Fault::overflow);
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status),
+      "Output error: the output before the fault could not be written to standard output.\n"
+      "Arithmetic error: overflow");
 }
 
 }  // namespace
