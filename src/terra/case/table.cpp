@@ -23,7 +23,7 @@ void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
   switch (run.norm.method_code) {
     case 1: return calc_method_1(run.atten_w, run.path, run.refl, diagnostics);
     case 2:
-    case 3: return calc_method_2_3(run.atten_w, run.norm, run.path, diagnostics);
+    case 3: return calc_method_2_3(run.atten_w, run.norm, run.path, run.method_2, diagnostics);
     case 4: return calc_method_4(run.atten_w, control.flag_m4, run.norm, run.method_4);
     case 5: return calc_method_5(run.atten_w, control.flag_m5, run.norm, run.method_5, run.airy, diagnostics);
     default:
