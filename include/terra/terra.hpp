@@ -76,7 +76,10 @@ struct Table {
   TableStatus status = TableStatus::complete;
   std::string fault;      // names the fault ("division by zero", ...) or the stop; empty when complete
   double fault_d_km = 0;  // the distance whose computation faulted or stopped
-  std::vector<std::string> stop_lines;  // the console text of the lines written at the distance that ended the table
+  // The console text of the lines written after the last row: those of the
+  // distance that faulted or stopped, or the note of a table whose distance
+  // stopped advancing.
+  std::vector<std::string> stop_lines;
 
   friend bool operator==(const Table&, const Table&) = default;
 };

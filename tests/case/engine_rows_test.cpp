@@ -49,7 +49,7 @@ TEST(EngineRows, EveryTranscriptSessionGivesTheConsolesTables) {
   }
 }
 
-// Sessions that end a table early, run as processes so that the program's
+// Sessions that end a table early or write lines of their own, run as processes so that the program's
 // hardware trap stops them: the engine's table ends at the same distance
 // with the same rows and lines before it.
 TEST(EngineRows, TablesEndedByAFaultOrAStopEndAtTheConsolesDistance) {
@@ -59,6 +59,8 @@ TEST(EngineRows, TablesEndedByAFaultOrAStopEndAtTheConsolesDistance) {
   } sessions[] = {
       // A ground below free space (permittivity 0.01411): an overflow at 78 km.
       {"overflow", "X\n26.49\n1\n1\n4\n1.117e-05\n0.01411\n0\n0\n1,7,300\n3\n"},
+      // 1000 km + 0.00001 km rounds back to 1000 km: one row and the line that says so.
+      {"distance stalls", "T\n/\n/\n/\n/\n/\n/\n/\n/\n1000,0.00001,1001\n3\n"},
       // Antennas at 1000 m and 1000.01 m: the root finder's line above every row.
       {"root not bracketed", "NEAR EQUAL\n30\n1\n1\n1\n5\n70\n1000\n1000.01\n15,5,25\n3\n"},
   };

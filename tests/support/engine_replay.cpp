@@ -21,7 +21,8 @@ Case case_of(const Run& run) {
               in.h_lower_m.value(), in.h_upper_m.value()};
 }
 
-// The engine's rows as the console shows them, through its own row format.
+}  // namespace
+
 TableLines table_lines(const Table& table) {
   console::LineRecorder screen;
   TableLines lines;
@@ -39,8 +40,6 @@ TableLines table_lines(const Table& table) {
   lines.insert(lines.end(), table.stop_lines.begin(), table.stop_lines.end());
   return lines;
 }
-
-}  // namespace
 
 std::vector<TableLines> console_tables(const std::string& output) {
   const std::vector<std::string> lines = screen_lines(output);

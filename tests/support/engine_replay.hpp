@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "terra/terra.hpp"
+
 namespace terra::testing {
 
 // The screen lines of each table of a session: from the line after the
 // column headers up to the menu (without its leading empty line) or the stop.
 using TableLines = std::vector<std::string>;
+
+// A table of the engine as the console shows it: each row's diagnostic lines,
+// then the row through the console's row format; at the end the stop lines.
+TableLines table_lines(const Table& table);
 
 // The tables as the console program wrote them in a session's output.
 std::vector<TableLines> console_tables(const std::string& output);

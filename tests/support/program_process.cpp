@@ -15,13 +15,6 @@
 namespace terra::testing {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // In the child: descriptor `fd` becomes `target`, or the child ends.
 void redirect(int fd, int target) {
   if (fd < 0 || dup2(fd, target) < 0) _exit(126);
@@ -43,9 +36,14 @@ void redirect(int fd, int target) {
       redirect(pipe_write, STDOUT_FILENO);
       break;
   }
-  const std::string script = setup.shell_setup + "\nexec \"$TERRA\"";
-  setenv("TERRA", TERRA_PROGRAM_PATH, 1);
-  execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+  const std::string command = "\"$TERRA\" \"$@\"";
+  const std::string run = setup.input_command.empty() ? "exec " + command : setup.input_command + " | " + command;
+  const std::string script = setup.shell_setup + "\n" + run;
+  setenv("TERRA", setup.program.empty() ? TERRA_PROGRAM_PATH : setup.program.c_str(), 1);
+  std::vector<const char*> argv{"sh", "-c", script.c_str(), "sh"};
+  for (const std::string& argument : setup.arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  execv("/bin/sh", const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -83,12 +81,29 @@ ProcessResult run_process(const ProcessSetup& setup) {
   }
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   result.max_rss_kib = usage.ru_maxrss;
-  result.out = slurp(out);
-  result.err = slurp(err);
+  result.out = file_contents(out);
+  result.err = file_contents(err);
   std::filesystem::remove_all(base);
   return result;
 }
 
 ProcessResult run_program_process(const std::string& typed) { return run_process({.typed = typed}); }
+
+ProcessResult run_batch_process(std::vector<std::string> arguments, const std::string& typed) {
+  return run_process({.typed = typed, .program = TERRA_BATCH_PATH, .arguments = std::move(arguments)});
+}
+
+std::string file_contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 }  // namespace terra::testing

@@ -15,12 +15,6 @@ using testing::run_program_process;
 
 const std::string stop = "Stop - Program terminated.\r\n";
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 TEST(RejectedAnswers, FrequencyOrPowerOfZeroOrBelowRepeatsItsPrompt) {
   struct Row {
     const char* name;
@@ -40,7 +34,7 @@ TEST(RejectedAnswers, FrequencyOrPowerOfZeroOrBelowRepeatsItsPrompt) {
     EXPECT_EQ(result.status, 0) << row.name << "\n" << result.err;
     EXPECT_EQ(result.err, "") << row.name;
     // The refused value shows once, in the repeated prompt; the table is the start-up case's.
-    EXPECT_EQ(count(result.out, row.prompt), 1u) << row.name << "\n" << result.out;
+    EXPECT_EQ(testing::occurrences(result.out, row.prompt), 1u) << row.name << "\n" << result.out;
     EXPECT_EQ(result.out.size(), plain.out.size() + row.prompt.size()) << row.name;
     EXPECT_TRUE(result.out.ends_with(plain.out.substr(plain.out.find("HALO CALCULATION")))) << row.name;
   }
@@ -75,8 +69,8 @@ TEST(RejectedAnswers, EndOfInputAfterARefusedValueStops) {
     EXPECT_EQ(result.status, 0) << row.name << "\n" << result.err;
     EXPECT_EQ(result.err, "") << row.name;
     EXPECT_TRUE(result.out.ends_with(row.last_prompt + "\r\n" + stop)) << row.name << "\n" << result.out;
-    const std::size_t tables_before = count(row.typed, "10,10,20");
-    EXPECT_EQ(count(result.out, "HALO CALCULATION"), tables_before) << row.name;
+    const std::size_t tables_before = testing::occurrences(row.typed, "10,10,20");
+    EXPECT_EQ(testing::occurrences(result.out, "HALO CALCULATION"), tables_before) << row.name;
   }
 }
 

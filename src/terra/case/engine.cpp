@@ -115,6 +115,8 @@ struct Engine::State {
     } catch (const FaultRaised& raised) {
       end_with(TableStatus::arithmetic_fault, fault_name(raised.fault));
     }
+    // What the table's end wrote after its last row.
+    if (table.status == TableStatus::complete) table.stop_lines = diagnostics.take_lines();
     return table;
   }
 

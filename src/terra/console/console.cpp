@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <system_error>
 
 #include "terra/console/build_records.hpp"
+#include "terra/console/text_field.hpp"
 #include "terra/numeric/fault.hpp"
 
 namespace terra::console {
@@ -21,12 +23,21 @@ constexpr std::string_view new_page = "\r\n\f\b \r";
 // table is not one system call a row.
 constexpr std::size_t flush_threshold = 1 << 16;
 
-// The system's text for the error of a failed read or write (errno), or a
-// plain word when the stream failed without a system error.
-std::string failure_reason(int error) {
-  if (error == 0) return "the stream reported a failure";
-  return std::error_code(error, std::system_category()).message();
+// The system's text for the error of a failed read or write, or a plain
+// word when the stream failed without giving a reason.
+std::string failure_reason(std::error_code error) {
+  if (!error) return "the stream reported a failure";
+  return error.message();
 }
+
+// A UTF-8 byte-order mark, which some editors put at the start of a file.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// A terminal gives one end of file for each press of its end-of-file key.
+// One that gives this many in a row, with nothing typed between, has gone
+// away (a hang-up that did not reach the process): its input has ended for
+// good. A shell that ignores end-of-file keys counts to the same ten.
+constexpr int ends_of_file_from_a_gone_terminal = 10;
 
 }  // namespace
 
@@ -37,6 +48,7 @@ Console::Console(std::istream& in, std::ostream& out, bool interactive, std::ost
 // exception) left behind is delivered here. A failure is reported, but a
 // destructor cannot end the run.
 Console::~Console() {
+  if (registered_for_fault_report_) register_pending_output(nullptr, nullptr);
   if (!out_) return;
   try {
     flush();
@@ -44,7 +56,10 @@ Console::~Console() {
   }
 }
 
-void Console::register_for_fault_report() const { register_pending_output(&buffer_data_, &buffer_size_); }
+void Console::register_for_fault_report() {
+  register_pending_output(&buffer_data_, &buffer_size_);
+  registered_for_fault_report_ = true;
+}
 
 void Console::write(const Format& format, std::initializer_list<Value> values) {
   build_records(format, values, record_, [this](const std::string& record) { show_record(record); });
@@ -96,24 +111,49 @@ void Console::flush() {
   }
   out_.flush();
   // The stream keeps the error of the system call that failed in errno.
-  if (!out_) fatal_output_error(errno);
+  if (!out_) fatal_output_error(errno != 0 ? std::error_code(errno, std::system_category()) : std::error_code());
 }
 
-std::optional<std::string> Console::next_line() {
-  std::string line;
-  if (exhausted_) return std::nullopt;
-  errno = 0;
-  if (!std::getline(in_, line)) {
-    if (in_.bad()) fatal_read_error(errno);
-    if (interactive_) {
-      in_.clear();
-    } else {
-      exhausted_ = true;
-    }
-    return std::nullopt;
+int Console::take_byte() { return in_.rdbuf()->sbumpc(); }
+
+// A line ends at LF, at CR LF, and where an end of file follows characters
+// of a line: a user who types an answer and then the end-of-file key has
+// ended that line, and the key is used up. An end of file with nothing typed
+// is the end of input, for good unless the input is a terminal.
+int Console::next() {
+  if (exhausted_) return end_of_input;
+  constexpr int eof = std::char_traits<char>::eof();
+  int c = take_byte();
+  if (c == '\r') {
+    const int after = in_.rdbuf()->sgetc();
+    if (after == '\n') take_byte();
+    if (after == '\n' || after == eof) c = '\n';
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (c == '\n' || (c == eof && line_started_)) {
+    line_started_ = false;
+    return end_of_line;
+  }
+  if (c == eof) {
+    if (!interactive_ || ++ends_in_a_row_ == ends_of_file_from_a_gone_terminal) exhausted_ = true;
+    return end_of_input;
+  }
+  input_started_ = true;
+  line_started_ = true;
+  ends_in_a_row_ = 0;
+  return c;
+}
+
+// The stream buffer of a file reports a failed read(2) by throwing, with the
+// system's error code.
+template <typename Read>
+auto Console::guarded(Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const std::ios_base::failure& failure) {
+    fatal_read_error(failure.code());
+  } catch (const std::bad_alloc&) {
+    fatal_read_error(std::make_error_code(std::errc::not_enough_memory));
+  }
 }
 
 // A read starts below the prompt, and the line the user typed is ended by
@@ -121,20 +161,28 @@ std::optional<std::string> Console::next_line() {
 ReadOutcome Console::read_list(std::initializer_list<ListTarget> targets) {
   end_open_line();
   flush();
-  const ReadOutcome outcome =
-      console::read_list([this] { return next_line(); }, std::span<const ListTarget>(targets.begin(), targets.size()));
-  line_open_ = false;
-  return outcome;
+  const std::span<const ListTarget> variables(targets.begin(), targets.size());
+  return guarded([&] { return console::read_list(static_cast<CharacterSource&>(*this), variables); });
 }
 
 std::string Console::read_text(int width) {
   end_open_line();
   flush();
-  std::optional<std::string> line = next_line();
-  if (!line) fatal_end_of_input();
-  std::string text = line->substr(0, static_cast<std::size_t>(width));
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
+  return guarded([&] {
+    const bool first_line = !input_started_;
+    int c = next();
+    if (c == end_of_input) fatal_end_of_input();
+    // Only the start of the line is kept: enough for a byte-order mark and
+    // for the byte after the field, which tells whether the cut splits a character.
+    const std::size_t kept = static_cast<std::size_t>(width) + byte_order_mark.size() + 1;
+    std::string start;
+    for (; c >= 0; c = next()) {
+      if (start.size() < kept) start.push_back(static_cast<char>(c));
+    }
+    std::string_view line(start);
+    if (first_line && line.starts_with(byte_order_mark)) line.remove_prefix(byte_order_mark.size());
+    return text_field(line, static_cast<std::size_t>(width));
+  });
 }
 
 void Console::stop() {
@@ -152,7 +200,7 @@ void Console::fatal_end_of_input() {
   throw ProgramExit{1};
 }
 
-void Console::fatal_read_error(int error) {
+void Console::fatal_read_error(std::error_code error) {
   flush();
   err_ << "\r\nFatal input error: a read from the console (standard input) failed: " << failure_reason(error)
        << ".\r\n";
@@ -160,7 +208,7 @@ void Console::fatal_read_error(int error) {
   throw ProgramExit{1};
 }
 
-void Console::fatal_output_error(int error) {
+void Console::fatal_output_error(std::error_code error) {
   err_ << "\r\nFatal output error: a write to the console (standard output) failed: " << failure_reason(error)
        << ".\r\n";
   err_.flush();

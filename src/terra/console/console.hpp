@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iostream>
-#include <optional>
 #include <string>
+#include <system_error>
 
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/console/format.hpp"
@@ -26,11 +26,11 @@ inline constexpr int output_error_status = 4;
 // The console: the only writer of standard output. It owns the record model
 // (carriage control with the deferred CR LF line end), buffers its output and
 // flushes it before every read and at every stop.
-class Console final : public DiagnosticSink {
+class Console final : public DiagnosticSink, private CharacterSource {
  public:
   // interactive: the input is a terminal, whose end-of-file condition a user
   // clears by typing on; a pipe or file that has ended stays ended. err
-  // receives the fatal input-error report.
+  // receives the fatal reports.
   Console(std::istream& in, std::ostream& out, bool interactive, std::ostream& err = std::cerr);
   ~Console();
   Console(const Console&) = delete;
@@ -42,11 +42,13 @@ class Console final : public DiagnosticSink {
   // List-directed read (prompt line ended first).
   ReadOutcome read_list(std::initializer_list<ListTarget> targets);
 
-  // Text read of one line: its first width characters, blank-padded. The end
-  // of input here is the fatal input error.
+  // Text read of one line: its first width bytes as a text field (see
+  // text_field). A UTF-8 byte-order mark that starts the input is not
+  // text. The end of input here is the fatal input error.
   std::string read_text(int width);
 
-  // True once the input has ended for good (never for an interactive input).
+  // True once the input has ended for good: a file or pipe at its end, or a
+  // terminal that has gone away.
   bool input_exhausted() const { return exhausted_; }
 
   // Normal stop: ends an open line, writes "Stop - Program terminated." and
@@ -63,30 +65,41 @@ class Console final : public DiagnosticSink {
   // for a screen that nobody sees.
   void flush();
 
-  // Lets the arithmetic-fault handler write the buffered output first.
-  void register_for_fault_report() const;
+  // Lets the arithmetic-fault handler write the buffered output first, for
+  // the lifetime of this console (the destructor withdraws it).
+  void register_for_fault_report();
 
  private:
   void show_record(const std::string& record);
   void emit(std::string_view text);
   void end_open_line();
-  // The fatal reports of a read or write that failed with the system error
-  // `error` (errno, 0 if the stream gave none): exit status 1 and
-  // output_error_status.
-  [[noreturn]] void fatal_read_error(int error);
-  [[noreturn]] void fatal_output_error(int error);
-  std::optional<std::string> next_line();
+  // The fatal reports of a read or write that failed with `error` (none if
+  // the stream gave no reason): exit status 1 and output_error_status.
+  [[noreturn]] void fatal_read_error(std::error_code error);
+  [[noreturn]] void fatal_output_error(std::error_code error);
+
+  // The next character of standard input (CharacterSource).
+  int next() override;
+  int take_byte();
+  // A read of the input whose failure (a failed read(2), memory exhausted)
+  // is the fatal read error.
+  template <typename Read>
+  auto guarded(Read read) -> decltype(read());
 
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
   bool interactive_;
   bool exhausted_ = false;
+  bool input_started_ = false;  // a character has been read
+  bool line_started_ = false;   // a character of the current line has been read
+  int ends_in_a_row_ = 0;       // ends of file at a terminal with nothing typed between
   bool line_open_ = false;
   std::string record_;  // the record being built by write, kept for its capacity
   std::string buffer_;
   const char* buffer_data_ = nullptr;
   std::size_t buffer_size_ = 0;
+  bool registered_for_fault_report_ = false;
 };
 
 }  // namespace terra::console

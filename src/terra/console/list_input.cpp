@@ -62,48 +62,84 @@ bool take_token(ReadState& state, std::string_view token) {
   return assign_copies(state, value, count);
 }
 
-enum class LineEnd { more, done, error };
+// Reads into token the characters of one value token, from c on, up to the
+// separator or line end that ends it (left in c). False if the token is too
+// long to hold.
+bool read_token(CharacterSource& input, int& c, std::string& token) {
+  token.clear();
+  bool too_long = false;
+  for (; c >= 0 && !ends_token(static_cast<char>(c)); c = input.next()) {
+    if (token.size() < max_token_length) {
+      token.push_back(static_cast<char>(c));
+    } else {
+      too_long = true;
+    }
+  }
+  return !too_long;
+}
 
-// Takes the values of one line until the read is complete, a "/" ends it or
-// the line runs out; the rest of the line is then discarded.
-LineEnd take_line(ReadState& state, std::string_view line) {
-  std::size_t pos = 0;
+// Discards the rest of the line that c belongs to.
+void discard_line(CharacterSource& input, int c) {
+  while (c >= 0) c = input.next();
+}
+
+// Reads lines from a line source as characters: each line, then its line end.
+class LineCharacters final : public CharacterSource {
+ public:
+  explicit LineCharacters(const LineSource& next_line) : next_line_(next_line) {}
+
+  int next() override {
+    if (!line_) {
+      line_ = next_line_();
+      pos_ = 0;
+      if (!line_) return end_of_input;
+    }
+    if (pos_ < line_->size()) return static_cast<unsigned char>((*line_)[pos_++]);
+    line_.reset();
+    return end_of_line;
+  }
+
+ private:
+  const LineSource& next_line_;
+  std::optional<std::string> line_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+ReadOutcome read_list(CharacterSource& input, std::span<const ListTarget> targets) {
+  ReadState state{targets};
+  std::string token;
+  int c = input.next();
   while (!state.complete()) {
-    while (pos < line.size() && is_blank(line[pos])) ++pos;
-    if (pos == line.size()) return LineEnd::more;
-    const char c = line[pos];
-    if (c == '/') return LineEnd::done;
+    if (c == CharacterSource::end_of_input) return ReadOutcome::end_of_input;
+    if (c == CharacterSource::end_of_line || is_blank(static_cast<char>(c))) {
+      c = input.next();
+      continue;
+    }
+    if (c == '/') break;
     if (c == ',') {
-      ++pos;
       // The first comma after a value ends its separator; any other is a null value.
       if (state.after_value) {
         state.after_value = false;
       } else {
         ++state.next;
       }
+      c = input.next();
       continue;
     }
-    const std::size_t start = pos;
-    while (pos < line.size() && !ends_token(line[pos])) ++pos;
-    if (!take_token(state, line.substr(start, pos - start))) return LineEnd::error;
-  }
-  return LineEnd::done;
-}
-
-}  // namespace
-
-ReadOutcome read_list(const LineSource& next_line, std::span<const ListTarget> targets) {
-  ReadState state{targets};
-  while (!state.complete()) {
-    const std::optional<std::string> line = next_line();
-    if (!line) return ReadOutcome::end_of_input;
-    switch (take_line(state, *line)) {
-      case LineEnd::more: break;
-      case LineEnd::done: return ReadOutcome::ok;
-      case LineEnd::error: return ReadOutcome::error;
+    if (!read_token(input, c, token) || !take_token(state, token)) {
+      discard_line(input, c);
+      return ReadOutcome::error;
     }
   }
+  discard_line(input, c);
   return ReadOutcome::ok;
+}
+
+ReadOutcome read_list(const LineSource& next_line, std::span<const ListTarget> targets) {
+  LineCharacters input(next_line);
+  return read_list(input, targets);
 }
 
 }  // namespace terra::console

@@ -23,11 +23,27 @@ struct ListTarget {
   ListTarget(int32_t& i) : integer(&i) {}
 };
 
-// Supplies the next input line without its line end (a CR before the LF is
-// removed too), or nothing when the input has ended.
-using LineSource = std::function<std::optional<std::string>()>;
+// The input of a read, one character at a time.
+class CharacterSource {
+ public:
+  // What next() gives besides a character (0 to 255).
+  static constexpr int end_of_line = -1;
+  static constexpr int end_of_input = -2;
 
-// List-directed read of the targets from lines taken from next_line.
+  // The next character, end_of_line where a line ends, or end_of_input once the
+  // input has ended.
+  virtual int next() = 0;
+
+ protected:
+  ~CharacterSource() = default;
+};
+
+// A value token longer than this is a read error. Memory stays bounded by it
+// whatever the input; blanks, null values and the discarded rest of a line
+// are never held, so a line of any length reads as it would in a short one.
+inline constexpr std::size_t max_token_length = std::size_t{1} << 22;
+
+// List-directed read of the targets, taking the characters as they come.
 // Separators are a comma with optional blanks around it, blanks (a tab is a
 // blank) or a line end; blank and empty lines before a value are skipped.
 // A comma where a value could start (at the start of the answer, or after
@@ -41,6 +57,13 @@ using LineSource = std::function<std::optional<std::string>()>;
 // A variable assigned before an error or an end keeps its new value, and the
 // rest of the last line read is discarded. Any input (long lines, NUL bytes,
 // binary text, huge repeat counts) is handled in time linear in its length.
+ReadOutcome read_list(CharacterSource& input, std::span<const ListTarget> targets);
+
+// Supplies the next input line without its line end, or nothing when the
+// input has ended.
+using LineSource = std::function<std::optional<std::string>()>;
+
+// The same read from whole lines, taken from next_line as the read needs them.
 ReadOutcome read_list(const LineSource& next_line, std::span<const ListTarget> targets);
 
 }  // namespace terra::console

@@ -14,6 +14,9 @@ namespace {
 // 5e-8 of e^-zeta.
 constexpr float series_tolerance = 5e-8f;
 constexpr int32_t series_passes_to_stop = 3;
+// A finite argument inside its lattice cell stops within 18 terms; a
+// non-finite one never meets the tolerance, and stops here.
+constexpr int32_t max_taylor_terms = 60;
 
 constexpr float two_thirds = 0.6666667f;        // held to 7 digits
 constexpr float inv_two_sqrt_pi = 0.2820948f;   // 1/(2 sqrt(pi)), held to 7 digits
@@ -36,7 +39,7 @@ struct AiPair {
 // T_m = c_m h^m and D_m = (m+1) c_(m+1) h^m obey
 //   T_m = D_(m-1) h / m,   D_m = h (z0 T_(m-1) + h T_(m-2)) / m.
 // The series stops at the third step (not necessarily consecutive) in which
-// both new terms are within the tolerance of their sums.
+// both new terms are within the tolerance of their sums, or at the term cap.
 AiPair taylor_about_lattice(const Complex& z, const AiryLatticeCell& cell) {
   const AiryLatticePoint& point = *cell.point;
   const Complex z0{static_cast<Ext>(cell.column), cell.row * static_cast<Ext>(airy_row_spacing)};
@@ -49,7 +52,7 @@ AiPair taylor_about_lattice(const Complex& z, const AiryLatticeCell& cell) {
   Complex sum_prime = CExt(point.ai_prime) + CExt(d);
   Real m = 1.0f;
   int32_t passes = 0;
-  while (passes < series_passes_to_stop) {
+  while (passes < series_passes_to_stop && m < max_taylor_terms) {
     m = m + 1.0f;
     const Complex t = CExt(d) * CExt(h) / static_cast<Ext>(m);
     sum = CExt(sum) + CExt(t);

@@ -28,7 +28,9 @@ void install_fault_trap();
 
 // The output the fault handler writes to standard output before its report,
 // so that everything the program has produced reaches the screen first. The
-// console registers its buffer here; the handler reads *size bytes at data.
+// console registers its buffer here for its lifetime (null withdraws it);
+// the handler reads *size bytes at data. Process-wide, like the trap: a
+// signal handler can reach nothing else. The engine never uses it.
 void register_pending_output(const char* const* data, const std::size_t* size);
 
 // Writes the pending output, then the report naming the fault to standard
