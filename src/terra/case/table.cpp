@@ -63,6 +63,15 @@ RowValues row_values(const Run& run) {
   return row;
 }
 
+bool extended_path_taken(const Run& run) {
+  switch (run.norm.method_code) {
+    case 2: return run.method_2.extended_path;
+    case 5: return run.method_5.extended_path;
+    case 6: return run.method_6.extended_path;
+    default: return false;
+  }
+}
+
 void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
   PathParams& path = run.path;
   const RunControl& control = run.control;
