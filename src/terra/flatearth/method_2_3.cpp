@@ -7,7 +7,6 @@
 namespace terra {
 namespace {
 
-constexpr int32_t curvature_corrected = 3;
 
 // u = sqrt(k d) Delta (-1 + i)/2, so that u^2 = -i k d Delta^2 / 2 is the
 // numerical distance.
@@ -99,7 +98,7 @@ ElevatedPath elevated_path(const PathParams& path, console::DiagnosticSink& diag
   const Real c1 = d / r1;      // cosine of the direct ray's elevation
   const Real c2 = d / r2;      // cosine of the grazing angle psi
   const Real s = h_sum / r2;   // sine of psi
-  const Complex delta2 = surface_impedance(path.eps_c, path.ipol, c2);
+  const Complex delta2 = surface_impedance(path.eps_c, polarisation_of(path.ipol), c2);
   const CExt s_plus = CExt{s, 0} + CExt(delta2);
   const Complex rc = (CExt{s, 0} - CExt(delta2)) / s_plus;
   const Complex u2 = (s_plus / static_cast<Ext>(c2)) * (sqrtl(k * r2) * CExt(root_factor));
@@ -141,7 +140,7 @@ void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams&
     return;
   }
   const Real h_sum = path.h_upper_km + path.h_lower_km;
-  const bool curved = norm.method_code == curvature_corrected;
+  const bool curved = norm.method_code == Method::flat_earth_curved;
   if (h_sum > 0 && !curved) {
     atten_w = elevated_path_checked(path, state, diagnostics);
     return;
