@@ -36,10 +36,14 @@ void redirect(int fd, int target) {
       redirect(pipe_write, STDOUT_FILENO);
       break;
   }
-  const std::string run = setup.input_command.empty() ? "exec \"$TERRA\"" : setup.input_command + " | \"$TERRA\"";
+  const std::string command = "\"$TERRA\" \"$@\"";
+  const std::string run = setup.input_command.empty() ? "exec " + command : setup.input_command + " | " + command;
   const std::string script = setup.shell_setup + "\n" + run;
-  setenv("TERRA", TERRA_PROGRAM_PATH, 1);
-  execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+  setenv("TERRA", setup.program.empty() ? TERRA_PROGRAM_PATH : setup.program.c_str(), 1);
+  std::vector<const char*> argv{"sh", "-c", script.c_str(), "sh"};
+  for (const std::string& argument : setup.arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  execv("/bin/sh", const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -84,6 +88,10 @@ ProcessResult run_process(const ProcessSetup& setup) {
 }
 
 ProcessResult run_program_process(const std::string& typed) { return run_process({.typed = typed}); }
+
+ProcessResult run_batch_process(std::vector<std::string> arguments, const std::string& typed) {
+  return run_process({.typed = typed, .program = TERRA_BATCH_PATH, .arguments = std::move(arguments)});
+}
 
 std::string file_contents(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace terra::testing {
 
@@ -30,6 +31,8 @@ struct ProcessSetup {
   Output output = Output::file;
   std::string shell_setup{};  // sh commands run before the program (ulimit, ...)
   std::chrono::milliseconds time_limit{60000};
+  std::string program{};                 // the program to run; empty: terra
+  std::vector<std::string> arguments{};  // its command line after its name
 };
 
 ProcessResult run_process(const ProcessSetup& setup);
@@ -42,5 +45,8 @@ std::size_t occurrences(const std::string& text, const std::string& part);
 
 // The program run on the given standard input, output to a file.
 ProcessResult run_program_process(const std::string& typed);
+
+// terra-batch run with the given arguments and standard input.
+ProcessResult run_batch_process(std::vector<std::string> arguments, const std::string& typed = "");
 
 }  // namespace terra::testing

@@ -6,6 +6,7 @@
 #include "terra/case/case_quantities.hpp"
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
+#include "terra/case/report_formats.hpp"
 #include "terra/console/format.hpp"
 
 namespace terra {
@@ -30,17 +31,6 @@ const Format upper_height_prompt{slash(), lit(" ENTER HIGHER ANTENNA HEIGHT IN M
 const Format distance_prompt{slash(), lit(" ENTER DISTANCE MIN, INCREMENT, MAX--IN KM. ["), F(5, 1), lit(","),
                              F(5, 1), lit(","), F(6, 1), lit("]")};
 
-const Format report_header{slash(), skip(15), lit("HALO CALCULATION FOR "), A(20), slash(),
-                           skip(4), lit("FREQUENCY ="), F(8, 3), lit(" MHZ, "), A(10),
-                           lit(" POLARIZATION.   ERP ="), F(7, 2), lit(" KW"), slash(),
-                           lit(" GROUND CONSTANTS: ("), F(6, 4), lit(","), F(4, 1),
-                           lit("). (EFFECTIVE RADIUS)/(TRUE RADIUS) ="), F(6, 3), slash(),
-                           skip(7), lit(" LOWER ANTENNA AT"), F(8, 1), lit(" M, HIGHER ANTENNA AT"), F(8, 1),
-                           lit(" M"), slash()};
-const Format column_header{skip(10), lit("  DIS,KM"), skip(5), lit("E, DBU"), skip(4), lit(" TX LOSS, DB "),
-                           skip(3), lit("FS TX LOSS")};
-
-const std::array<std::string_view, 2> pol_label{" VERTICAL ", "HORIZONTAL"};
 
 // One prompt: written (showing the current values) and read until the stored
 // values pass the check. A read error repeats the prompt, and so does an end

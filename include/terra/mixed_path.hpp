@@ -1,0 +1,65 @@
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "terra/terra.hpp"
+
+namespace terra {
+
+// One section of a mixed path, from the transmitter on: its ground and length.
+struct PathSection {
+  double sigma_sm;   // conductivity, S/m
+  double eps_r;      // relative permittivity
+  double length_km;  // > 0
+};
+
+// One distance of a mixed path. The decibel values are Millington's: the
+// mean of the forward and the reverse sums of the homogeneous values, stored
+// in single precision like every value of the engine.
+// Within the first section the path is homogeneous and the row is that
+// ground's own row, W and method included; beyond it W and the method are
+// absent (the sums give a field strength, not a phase).
+struct MixedPathRow {
+  double d_km = 0;
+  std::optional<double> e_dbu;       // absent where a field of the sums is below the single-precision range
+  std::optional<double> tx_loss_db;  // absent likewise
+  double fs_loss_db = 0;
+  std::optional<double> db_atten;    // absent likewise
+  std::optional<std::complex<double>> w;
+  std::optional<Method> method;
+  std::vector<std::string> diagnostics;  // every diagnostic line of the homogeneous rows that entered the sums
+  bool section_end = false;              // the distance is the end of a section
+};
+
+struct MixedPathTable {
+  std::vector<MixedPathRow> rows;       // the rows computed (before a fault, if any)
+  TableStatus status = TableStatus::complete;
+  std::string fault;                    // as Table::fault, of the homogeneous table that faulted
+  double fault_d_km = 0;                // the mixed-path distance whose sums needed the faulted row
+  std::vector<std::string> stop_lines;  // as Table::stop_lines
+};
+
+// The end of each section, as distances from the transmitter (stored in
+// single precision, as the engine stores every distance).
+std::vector<double> section_ends_km(std::span<const PathSection> sections);
+
+// The field along a mixed path at the distances asked (ascending, each in
+// (0, path length]) and at the end of every section, in ascending order.
+// The case gives everything but the ground, which the sections give; each
+// ground's homogeneous table is one table of the engine over the distances
+// that the sums need. Throws InvalidInput for an empty path, a section
+// length <= 0, a distance <= 0 or beyond the end of the path, or a case
+// the engine refuses.
+MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
+                                std::span<const double> d_km);
+
+// The same at the distances of a range, as a table walks them (and at the
+// end of every section). The range is checked as the engine's table checks it.
+MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
+                                const DistanceRange& range);
+
+}  // namespace terra

@@ -1,0 +1,116 @@
+#include "batch/compute_case.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "batch/number_text.hpp"
+#include "terra/mixed_path.hpp"
+
+namespace terra::batch {
+namespace {
+
+// The column of the value that each of the engine's refusals names, by the
+// quantity its text starts with.
+constexpr std::pair<std::string_view, std::string_view> refused_quantities[] = {
+    {"frequency", "freq"},
+    {"ERP", "erp"},
+    {"polarisation", "pol"},
+    {"k factor", "k"},
+    {"conductivity", "sigma"},
+    {"relative permittivity", "eps"},
+    {"lower antenna height", "h_lower"},
+    {"higher antenna height", "h_upper"},
+    {"first distance", "d_min"},
+    {"distance increment", "d_step"},
+    {"last distance", "d_max"},
+    {"a mixed path", "path"},
+    {"section length", "path"},
+    {"distance must lie on the path", "path"},
+};
+
+std::string text(double value) {
+  std::string out;
+  append_shortest(out, value);
+  return out;
+}
+
+// The stated range of the model: 0.03 to 30 MHz, heights to 20 km, paths
+// from 1 to 10 000 km; the case is computed anyway.
+std::vector<std::string> range_warnings(const Case& held, const DistanceRange& range, const std::string& origin) {
+  std::vector<std::string> warnings;
+  auto warn = [&](const std::string& what, const char* stated) {
+    warnings.push_back(origin + ": warning: " + what + " is outside the stated range, " + stated +
+                       "; computed all the same");
+  };
+  if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f)
+    warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
+  if (held.h_upper_m > 20000.0f) warn("antenna height " + text(held.h_upper_m) + " m", "0 to 20 km");
+  const float first = static_cast<float>(range.first_km);
+  const float last = std::max(first, static_cast<float>(range.last_km));
+  if (first < 1.0f) warn("distance " + text(first) + " km", "1 to 10 000 km");
+  if (last > 10000.0f) warn("distance " + text(last) + " km", "1 to 10 000 km");
+  return warnings;
+}
+
+std::string fault_message(const CaseSpec& spec, TableStatus status, const std::string& fault, double d_km,
+                          const std::vector<std::string>& stop_lines) {
+  std::string message = spec.origin + " (case " + spec.label + "): ";
+  message += status == TableStatus::werf_stop ? "computation stopped: " : "arithmetic fault: ";
+  message += fault + " at " + text(d_km) + " km; the rows before it are written";
+  for (const std::string& line : stop_lines) message += "\n  " + line;
+  return message;
+}
+
+template <class Rows>
+std::vector<OutputRow> output_rows(const Rows& rows) {
+  std::vector<OutputRow> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) out.push_back(output_row(row));
+  return out;
+}
+
+}  // namespace
+
+std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal) {
+  const std::string_view message = refusal.what();
+  for (const auto& [quantity, column] : refused_quantities) {
+    if (!message.starts_with(quantity)) continue;
+    // The value given last is the one the case holds.
+    for (auto given = spec.given.rbegin(); given != spec.given.rend(); ++given)
+      if (std::ranges::find(given->sets, column) != given->sets.end()) return given->where;
+    // A higher height left at its default is refused against the lower one given.
+    if (column == "h_upper")
+      for (auto given = spec.given.rbegin(); given != spec.given.rend(); ++given)
+        if (std::ranges::find(given->sets, "h_lower") != given->sets.end()) return given->where;
+  }
+  return spec.origin;
+}
+
+CaseOutcome refused_case(const CaseEntry& entry) { return {"", entry.errors, exit_status::bad_input}; }
+
+CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayout& layout) {
+  CaseOutcome outcome;
+  auto finish = [&](const auto& table) {
+    outcome.messages = range_warnings(engine.current_case(), spec.range, spec.origin);
+    if (table.status != TableStatus::complete) {
+      outcome.messages.push_back(fault_message(spec, table.status, table.fault, table.fault_d_km, table.stop_lines));
+      outcome.status = exit_status::fault;
+    }
+    append_rows(outcome.rows, layout, spec, output_rows(table.rows));
+  };
+  try {
+    if (spec.path.empty()) {
+      engine.new_case(spec.inputs);
+      finish(engine.table(spec.range));
+    } else {
+      finish(mixed_path_table(engine, spec.inputs, spec.path, spec.range));
+    }
+  } catch (const InvalidInput& refusal) {
+    return {"", {refusal_origin(spec, refusal) + ": " + refusal.what()}, exit_status::bad_input};
+  } catch (const ArithmeticFault& fault) {
+    return {"", {spec.origin + " (case " + spec.label + "): arithmetic fault: " + fault.what()}, exit_status::fault};
+  }
+  return outcome;
+}
+
+}  // namespace terra::batch

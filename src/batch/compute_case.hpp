@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/case_list.hpp"
+#include "batch/output_rows.hpp"
+#include "terra/terra.hpp"
+
+namespace terra::batch {
+
+// What one case gives: its output lines, its messages for standard error
+// (without the program's name) and its exit status.
+struct CaseOutcome {
+  std::string rows;
+  std::vector<std::string> messages;
+  int status = exit_status::ok;
+};
+
+// The outcome of a case whose values cannot be read.
+CaseOutcome refused_case(const CaseEntry& entry);
+
+// Computes a case on the worker's engine: a value the engine refuses is
+// reported where it was given; a case outside the stated range is computed
+// with a warning; a fault ends the case with the rows before it.
+CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayout& layout);
+
+// Where the value that the engine's refusal names was given.
+std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal);
+
+}  // namespace terra::batch

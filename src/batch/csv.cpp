@@ -1,0 +1,50 @@
+#include "batch/csv.hpp"
+
+#include "batch/values.hpp"
+
+namespace terra::batch {
+
+std::vector<std::string> split_csv_line(std::string_view line) {
+  std::vector<std::string> fields(1);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    std::string& field = fields.back();
+    const char c = line[i++];
+    if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '"' && trim(field).empty()) {
+      field.clear();
+      for (;;) {
+        if (i >= line.size()) throw BadValue("a quoted field is not closed");
+        const char q = line[i++];
+        if (q != '"') {
+          field += q;
+        } else if (i < line.size() && line[i] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          break;
+        }
+      }
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      if (i < line.size() && line[i] != ',') throw BadValue("text after the closing quote of a field");
+    } else {
+      field += c;
+    }
+  }
+  return fields;
+}
+
+std::string csv_field(std::string_view text) {
+  const bool plain = text.find_first_of(",\"\r\n") == std::string_view::npos &&
+                     (text.empty() || (text.front() != ' ' && text.back() != ' '));
+  if (plain) return std::string(text);
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+}  // namespace terra::batch

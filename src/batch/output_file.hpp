@@ -1,0 +1,43 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace terra::batch {
+
+// A failed write, flush, close or rename of the output: what() names the
+// output and the system's reason.
+class OutputError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Where the rows go: standard output, or a file that is written under a
+// temporary name beside it and renamed to its own name only when complete,
+// so that an interrupted or failed run never leaves a partial file under the
+// final name. Every write is checked.
+class Output {
+ public:
+  static Output standard_output();
+  static Output file(const std::string& path);
+  Output(Output&&) noexcept;
+  Output& operator=(Output&&) = delete;
+  ~Output();  // removes a temporary file that was not committed
+
+  void write(std::string_view text);
+  // Ends the output: for a file, syncs and closes it and renames it to its
+  // final name.
+  void commit();
+
+ private:
+  Output(int fd, std::string path, std::string temporary);
+  int fd_;
+  std::string path_;       // final name; empty for standard output
+  std::string temporary_;  // name while being written
+};
+
+// A SIGINT, SIGTERM or SIGHUP removes the temporary file being written and
+// ends the program with the signal's status.
+void remove_temporary_file_on_signal();
+
+}  // namespace terra::batch

@@ -1,0 +1,154 @@
+#include "batch/output_rows.hpp"
+
+#include <cstdio>
+#include <variant>
+
+#include "batch/csv.hpp"
+#include "batch/number_text.hpp"
+#include "batch/table_records.hpp"
+
+namespace terra::batch {
+namespace {
+
+// One written value: empty (CSV) or null (JSON), a stored float, an integer
+// or a text.
+using Cell = std::variant<std::monostate, double, int, std::string>;
+
+struct Column {
+  std::string_view name;
+  Cell (*value)(const CaseSpec&, const OutputRow&);
+};
+
+Cell number(const std::optional<double>& value) {
+  if (value) return *value;
+  return {};
+}
+
+std::string polarisation_name(Polarisation polarisation) {
+  return polarisation == Polarisation::vertical ? "vertical" : "horizontal";
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!text.empty()) text += "; ";
+    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  }
+  return text;
+}
+
+const Column case_column{"case", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.label; }};
+
+// The case's inputs as the engine holds them; a mixed path gives its
+// sections in place of one ground.
+const Column input_columns[] = {
+    {"freq", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
+    {"erp", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
+    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
+    {"k", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
+    {"sigma",
+     [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},
+    {"eps", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.eps_r} : Cell{}; }},
+    {"h_lower", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_lower_m; }},
+    {"h_upper", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_upper_m; }},
+    {"path", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path_text; }},
+};
+
+const Column row_columns[] = {
+    {"d_km", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.d_km; }},
+    {"e_dbu", [](const CaseSpec&, const OutputRow& r) { return number(r.e_dbu); }},
+    {"tx_loss_db", [](const CaseSpec&, const OutputRow& r) { return number(r.tx_loss_db); }},
+    {"fs_loss_db", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.fs_loss_db; }},
+    {"db_atten", [](const CaseSpec&, const OutputRow& r) { return number(r.db_atten); }},
+    {"w_re", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->real()} : Cell{}; }},
+    {"w_im", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->imag()} : Cell{}; }},
+    {"method",
+     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.method ? Cell{static_cast<int>(*r.method)} : Cell{}; }},
+    {"note", [](const CaseSpec&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
+};
+
+std::vector<const Column*> columns(const OutputLayout& layout) {
+  std::vector<const Column*> chosen{&case_column};
+  if (layout.inputs)
+    for (const Column& column : input_columns) chosen.push_back(&column);
+  for (const Column& column : row_columns) chosen.push_back(&column);
+  return chosen;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void append_csv_cell(std::string& out, const Cell& cell) {
+  if (const auto* value = std::get_if<double>(&cell)) append_shortest(out, *value);
+  else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
+  else if (const auto* text = std::get_if<std::string>(&cell)) out += csv_field(*text);
+}
+
+void append_json_cell(std::string& out, const Cell& cell) {
+  if (const auto* value = std::get_if<double>(&cell)) append_shortest(out, *value);
+  else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
+  else if (const auto* text = std::get_if<std::string>(&cell)) append_json_string(out, *text);
+  else out += "null";
+}
+
+}  // namespace
+
+OutputRow output_row(const Row& row) {
+  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics};
+}
+
+OutputRow output_row(const MixedPathRow& row) {
+  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics};
+}
+
+std::string output_header(const OutputLayout& layout) {
+  if (layout.format != OutputFormat::csv) return {};
+  std::string header;
+  for (const Column* column : columns(layout)) {
+    if (!header.empty()) header += ',';
+    header += column->name;
+  }
+  return header + "\n";
+}
+
+void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
+                 std::span<const OutputRow> rows) {
+  if (layout.format == OutputFormat::table) return append_table_records(out, spec, rows);
+  const auto chosen = columns(layout);
+  for (const OutputRow& row : rows) {
+    if (layout.format == OutputFormat::csv) {
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0) out += ',';
+        append_csv_cell(out, chosen[i]->value(spec, row));
+      }
+    } else {
+      out += '{';
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0) out += ',';
+        append_json_string(out, chosen[i]->name);
+        out += ':';
+        append_json_cell(out, chosen[i]->value(spec, row));
+      }
+      out += '}';
+    }
+    out += '\n';
+  }
+}
+
+}  // namespace terra::batch

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch/case_spec.hpp"
+#include "terra/terra.hpp"
+
+namespace terra::batch {
+
+enum class OutputFormat { csv, jsonl, table };
+
+// What is written of each row; the options choose it once for the run.
+struct OutputLayout {
+  OutputFormat format = OutputFormat::csv;
+  bool inputs = false;  // the case's input columns after the case column
+};
+
+// One distance as written: a homogeneous row, or a mixed-path row, whose W
+// and method exist only along its first section.
+struct OutputRow {
+  double d_km = 0;
+  std::optional<double> e_dbu, tx_loss_db;
+  double fs_loss_db = 0;
+  std::optional<double> db_atten;
+  std::optional<std::complex<double>> w;
+  std::optional<Method> method;
+  std::vector<std::string> diagnostics;
+};
+OutputRow output_row(const Row& row);
+OutputRow output_row(const MixedPathRow& row);
+
+// The first line of the output (the CSV header), empty for the other formats.
+std::string output_header(const OutputLayout& layout);
+
+// The lines of one case's rows.
+void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
+                 std::span<const OutputRow> rows);
+
+}  // namespace terra::batch

@@ -1,0 +1,127 @@
+#include "batch/run_batch.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "batch/case_list.hpp"
+#include "batch/command_line.hpp"
+#include "batch/compute_case.hpp"
+#include "batch/job_pool.hpp"
+#include "batch/output_file.hpp"
+#include "batch/progress.hpp"
+
+namespace terra::batch {
+namespace {
+
+void report(const std::string& message) { std::cerr << "terra-batch: " << message << '\n' << std::flush; }
+
+int report_all(const std::vector<std::string>& messages, int status) {
+  for (const std::string& message : messages) report(message);
+  return status;
+}
+
+// The whole text of the case file, or none after a message.
+std::optional<std::string> read_all(const std::string& name) {
+  if (name == "-") {
+    std::string text{std::istreambuf_iterator<char>(std::cin), {}};
+    if (std::cin.bad()) return report("cannot read standard input"), std::nullopt;
+    return text;
+  }
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return report("cannot read " + name + ": " + std::strerror(errno)), std::nullopt;
+  std::string text{std::istreambuf_iterator<char>(file), {}};
+  if (file.bad()) return report("cannot read " + name), std::nullopt;
+  return text;
+}
+
+// The refusal of the options' own values, which every line would repeat.
+std::optional<std::string> refusal_of_options(const CaseSpec& spec) {
+  Engine engine;
+  try {
+    engine.new_case(spec.inputs);
+    // The increment is checked before any distance is computed; a range of
+    // one distance keeps the check cheap.
+    engine.table(DistanceRange{spec.range.first_km, spec.range.step_km, spec.range.first_km});
+  } catch (const InvalidInput& refusal) {
+    return refusal_origin(spec, refusal) + ": " + refusal.what();
+  } catch (const ArithmeticFault&) {
+    // A case fault is reported with the case.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int run_batch(int argc, const char* const* argv) {
+  const ParsedCommand parsed = parse_command_line(argc, argv);
+  if (!parsed.command) return parsed.status;
+  const Command& command = *parsed.command;
+
+  CaseEntry options = options_case(command);
+  if (!options.spec) return report_all(options.errors, exit_status::bad_input);
+
+  std::vector<CaseEntry> entries;
+  if (command.case_file.empty()) {
+    entries.push_back(std::move(options));
+  } else {
+    if (const auto refusal = refusal_of_options(*options.spec)) return report_all({*refusal}, exit_status::bad_input);
+    const std::optional<std::string> text = read_all(command.case_file);
+    if (!text) return exit_status::bad_input;
+    const std::string name = command.case_file == "-" ? "standard input" : command.case_file;
+    CaseFile file = read_case_file(*text, name, *options.spec);
+    if (!file.header_errors.empty()) return report_all(file.header_errors, exit_status::bad_input);
+    entries = std::move(file.entries);
+  }
+
+  int status = exit_status::ok;
+  try {
+    if (!command.output_file.empty()) remove_temporary_file_on_signal();
+    Output output = command.output_file.empty() ? Output::standard_output() : Output::file(command.output_file);
+    // The one case of the options, when refused, gives no output at all.
+    bool header_due = true;
+    auto write_header = [&] {
+      if (header_due) output.write(output_header(command.layout));
+      header_due = false;
+    };
+    if (!command.case_file.empty()) write_header();
+
+    const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, entries.size()));
+    std::vector<Engine> engines(jobs);
+    std::vector<std::optional<CaseOutcome>> outcomes(entries.size());
+    Progress progress(entries.size(), isatty(STDERR_FILENO) == 1);
+    run_jobs(
+        entries.size(), jobs,
+        [&](std::size_t worker, std::size_t item) {
+          const CaseEntry& entry = entries[item];
+          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout) : refused_case(entry);
+        },
+        [&](std::size_t item) {
+          CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);
+          if (!outcome.messages.empty()) {
+            progress.clear();
+            report_all(outcome.messages, 0);
+          }
+          if (outcome.status != exit_status::bad_input) write_header();
+          output.write(outcome.rows);
+          status = std::max(status, outcome.status);
+        },
+        [&](std::size_t delivered) { progress.update(delivered); });
+    progress.clear();
+    // A refused case leaves an earlier file of that name as it was.
+    if (!header_due) output.commit();
+  } catch (const OutputError& failure) {
+    report(failure.what());
+    return exit_status::output_failed;
+  }
+  return status;
+}
+
+}  // namespace terra::batch

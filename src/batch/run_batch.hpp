@@ -1,0 +1,9 @@
+#pragma once
+
+namespace terra::batch {
+
+// The whole command: reads the cases, computes them on the worker threads,
+// writes their rows in input order and returns the exit status.
+int run_batch(int argc, const char* const* argv);
+
+}  // namespace terra::batch

@@ -1,0 +1,182 @@
+#include "terra/mixed_path.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <utility>
+
+#include "terra/case/millington.hpp"
+
+namespace terra {
+namespace {
+
+double stored(double d_km) { return static_cast<float>(d_km); }
+
+std::string shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The homogeneous table of one ground over the ascending distances that the
+// sums ask of it.
+struct GroundTable {
+  std::vector<double> d_km;
+  Table table;
+
+  // The row at a distance of d_km, or none beyond a fault.
+  const Row* row(double at_km) const {
+    const auto index = static_cast<std::size_t>(std::ranges::lower_bound(d_km, at_km) - d_km.begin());
+    return index < table.rows.size() ? &table.rows[index] : nullptr;
+  }
+};
+
+using GroundKey = std::pair<double, double>;  // conductivity, permittivity
+
+Case with_ground(Case c, const GroundKey& ground) {
+  c.sigma_sm = ground.first;
+  c.eps_r = ground.second;
+  return c;
+}
+
+void check_path(std::span<const PathSection> sections, std::span<const double> d_km,
+                const std::vector<double>& ends_km) {
+  if (sections.empty()) throw InvalidInput("a mixed path needs at least one section");
+  for (const PathSection& section : sections)
+    if (!(section.length_km > 0))
+      throw InvalidInput("section length must be > 0 km, got " + shortest(section.length_km));
+  for (const double d : d_km)
+    if (!(d > 0 && d <= ends_km.back()))
+      throw InvalidInput("distance must lie on the path, in (0, " + shortest(ends_km.back()) +
+                         "] km, got " + shortest(d));
+}
+
+// One Millington sum of the decibel values; a value is absent if any of its
+// terms is.
+struct Sum {
+  std::optional<double> e_dbu = 0.0, tx_loss_db = 0.0, db_atten = 0.0;
+
+  void add(int sign, const Row& row) {
+    add(e_dbu, sign, row.e_dbu);
+    add(tx_loss_db, sign, row.tx_loss_db);
+    add(db_atten, sign, row.db_atten);
+  }
+  static void add(std::optional<double>& to, int sign, const std::optional<double>& value) {
+    if (to && value) *to += sign * *value;
+    else to.reset();
+  }
+};
+
+std::optional<double> mean(const std::optional<double>& forward, const std::optional<double>& reverse) {
+  if (forward && reverse) return stored((*forward + *reverse) / 2);
+  return std::nullopt;
+}
+
+void add_new_lines(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (std::ranges::find(to, line) == to.end()) to.push_back(line);
+}
+
+}  // namespace
+
+std::vector<double> section_ends_km(std::span<const PathSection> sections) {
+  std::vector<double> ends;
+  double end_km = 0;
+  for (const PathSection& section : sections) {
+    end_km += section.length_km;
+    ends.push_back(stored(end_km));
+  }
+  return ends;
+}
+
+MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
+                                std::span<const double> d_km) {
+  const std::vector<double> ends_km = section_ends_km(sections);
+  check_path(sections, d_km, ends_km);
+
+  std::vector<double> distances(ends_km);
+  for (const double d : d_km) distances.push_back(stored(d));
+  std::ranges::sort(distances);
+  distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
+
+  // The terms of every distance, and from them the distances each ground needs.
+  std::vector<MillingtonSums> sums;
+  std::map<GroundKey, GroundTable> grounds;
+  auto key = [&](std::size_t section) { return GroundKey{sections[section].sigma_sm, sections[section].eps_r}; };
+  for (const double d : distances) {
+    sums.push_back(millington_sums(ends_km, d));
+    for (const auto* terms : {&sums.back().forward, &sums.back().reverse})
+      for (const MillingtonTerm& term : *terms) grounds[key(term.section)].d_km.push_back(term.d_km);
+  }
+  for (auto& [ground, table] : grounds) {
+    std::ranges::sort(table.d_km);
+    table.d_km.erase(std::unique(table.d_km.begin(), table.d_km.end()), table.d_km.end());
+    engine.new_case(with_ground(c, ground));
+    table.table = engine.table(table.d_km);
+  }
+
+  MixedPathTable mixed;
+  for (std::size_t n = 0; n < distances.size(); ++n) {
+    MixedPathRow row;
+    row.d_km = distances[n];
+    row.section_end = std::ranges::binary_search(ends_km, row.d_km);
+    const GroundTable* faulted = nullptr;
+    auto sum = [&](const std::vector<MillingtonTerm>& terms) {
+      Sum total;
+      for (const MillingtonTerm& term : terms) {
+        const GroundTable& ground = grounds.at(key(term.section));
+        const Row* homogeneous = ground.row(term.d_km);
+        if (homogeneous == nullptr) {
+          faulted = &ground;
+          return total;
+        }
+        total.add(term.sign, *homogeneous);
+        add_new_lines(row.diagnostics, homogeneous->diagnostics);
+      }
+      return total;
+    };
+    const Sum forward = sum(sums[n].forward);
+    const Sum reverse = sum(sums[n].reverse);
+    if (faulted != nullptr) {
+      mixed.status = faulted->table.status;
+      mixed.fault = faulted->table.fault;
+      mixed.fault_d_km = row.d_km;
+      mixed.stop_lines = faulted->table.stop_lines;
+      break;
+    }
+    row.e_dbu = mean(forward.e_dbu, reverse.e_dbu);
+    row.tx_loss_db = mean(forward.tx_loss_db, reverse.tx_loss_db);
+    row.db_atten = mean(forward.db_atten, reverse.db_atten);
+    // The last forward term is the receiver's own ground at the receiver.
+    const MillingtonTerm& at_receiver = sums[n].forward.back();
+    const Row& own = *grounds.at(key(at_receiver.section)).row(row.d_km);
+    row.fs_loss_db = own.fs_loss_db;
+    if (at_receiver.section == 0) {
+      row.w = own.w;
+      row.method = own.method;
+    }
+    mixed.rows.push_back(std::move(row));
+  }
+  return mixed;
+}
+
+MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
+                                const DistanceRange& range) {
+  if (sections.empty()) throw InvalidInput("a mixed path needs at least one section");
+  // The first ground's table walks the range (and checks it); every sum needs
+  // that ground at the receiver, so a fault there ends the mixed table too.
+  engine.new_case(with_ground(c, {sections.front().sigma_sm, sections.front().eps_r}));
+  const Table walk = engine.table(range);
+  std::vector<double> d_km;
+  for (const Row& row : walk.rows) d_km.push_back(row.d_km);
+  MixedPathTable mixed = mixed_path_table(engine, c, sections, d_km);
+  if (mixed.status == TableStatus::complete && walk.status != TableStatus::complete) {
+    std::erase_if(mixed.rows, [&](const MixedPathRow& row) { return row.d_km >= walk.fault_d_km; });
+    mixed.status = walk.status;
+    mixed.fault = walk.fault;
+    mixed.fault_d_km = walk.fault_d_km;
+    mixed.stop_lines = walk.stop_lines;
+  }
+  return mixed;
+}
+
+}  // namespace terra

@@ -1,0 +1,261 @@
+// terra-batch as a process: refusals with their messages and exit statuses,
+// faults, warnings, the output file and failed output, the same bytes for
+// every number of threads, and the help text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_process.hpp"
+
+namespace terra::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder for the files of one test, removed afterwards.
+struct Scratch {
+  fs::path folder;
+  Scratch() {
+    char name[] = "/tmp/terra-batch-test-XXXXXX";
+    folder = mkdtemp(name);
+  }
+  ~Scratch() { fs::remove_all(folder); }
+  std::string file(const std::string& name, const std::string& text) const {
+    std::ofstream(folder / name, std::ios::binary) << text;
+    return (folder / name).string();
+  }
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); }
+
+TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+  } refusals[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--freq"}, "--freq"},
+      {{"--freq", "abc"}, "terra-batch: --freq: expected a number, got \"abc\"\n"},
+      {{"--freq", "1e39"}, "terra-batch: --freq: number \"1e39\" is beyond the single-precision range\n"},
+      {{"--freq", "nan"}, "terra-batch: --freq: expected a number, got \"nan\"\n"},
+      {{"--freq", "0"}, "terra-batch: --freq: frequency must be > 0 MHz, got 0\n"},
+      {{"--erp", "-1"}, "terra-batch: --erp: ERP must be > 0 kW, got -1\n"},
+      {{"--k", "0"}, "terra-batch: --k: k factor must be > 0, got 0\n"},
+      {{"--sigma", "0"}, "terra-batch: --sigma: conductivity must be > 0 S/m, got 0\n"},
+      {{"--eps", "-2"}, "terra-batch: --eps: relative permittivity must be > 0, got -2\n"},
+      {{"--pol", "3"}, "terra-batch: --pol: polarisation must be vertical, horizontal, v, h, 1 or 2, got \"3\"\n"},
+      {{"--heights", "-1,5"}, "terra-batch: --heights: lower antenna height must be >= 0 m, got -1\n"},
+      {{"--heights", "10,5"},
+       "terra-batch: --heights: higher antenna height must be >= the lower antenna height (10 m), got 5\n"},
+      {{"--heights", "10"}, "terra-batch: --heights: expected two heights lower,upper in m, got \"10\"\n"},
+      {{"--dist", "0,1,10"}, "terra-batch: --dist: first distance must be > 0 km, got 0\n"},
+      {{"--dist", "10,-1,100"}, "terra-batch: --dist: distance increment must be > 0 km, got -1\n"},
+      {{"--dist", "10,100"}, "terra-batch: --dist: expected first,increment,last or one distance in km"},
+      {{"--ground", "mars"}, "terra-batch: --ground: unknown ground \"mars\"; the grounds are sea-low, sea,"},
+      {{"--ground", "sea", "--sigma", "1"}, "excludes"},
+      {{"--path", "sea:20,land:-1"}, "terra-batch: --path: section length must be > 0 km, got -1\n"},
+      {{"--path", "sea:50"}, "terra-batch: --path: distance must lie on the path, in (0, 50] km, got 60\n"},
+      {{"--path", "sea"}, "terra-batch: --path: a path section is ground:length_km, got \"sea\"\n"},
+      {{"--path", "sea:50", "--ground", "land"}, "--path: the path gives the grounds"},
+      {{"--jobs", "0"}, "--jobs"},
+      {{"--format", "xml"}, "--format"},
+      {{"no-such-file.csv"}, "terra-batch: cannot read no-such-file.csv: No such file or directory\n"},
+  };
+  for (const Refusal& r : refusals) {
+    const ProcessResult result = run_batch_process(r.arguments);
+    EXPECT_EQ(result.status, 2) << r.arguments[0] << ": " << result.err;
+    EXPECT_NE(result.err.find(r.message), std::string::npos) << r.arguments[0] << ": " << result.err;
+    EXPECT_EQ(result.out, "") << r.arguments[0];
+  }
+}
+
+TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
+  const std::string cases =
+      "id,freq,ground,sigma,h_upper,d_min,d_step,d_max\n"
+      "good one,1,sea,,10,10,10,30\n"
+      "bad number,x,sea,,10,10,10,30\n"
+      "\n"
+      "bad ground,1,mars,,10,10,10,30\n"
+      "both grounds,1,sea,5,10,10,10,30\n"
+      "bad height,1,,,-1,10,10,30\n"
+      "bad step,1,land,,0,10,0,30\n"
+      "too many,1,land,,0,10,10,30,4\n"
+      "\"quoted, id\",2,,0.01,0,5,5,10\n";
+  const ProcessResult result = run_batch_process({"-"}, cases);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "terra-batch: standard input line 3, column 2 (freq): expected a number, got \"x\"\n"
+            "terra-batch: standard input line 5, column 3 (ground): unknown ground \"mars\"; the grounds are "
+            "sea-low, sea, fresh-water, land, wet, land-3ms, medium-dry, dry, very-dry, ice-1c, ice-10c\n"
+            "terra-batch: standard input line 6, column 4 (sigma): give the ground either by name or by sigma "
+            "and eps, not both\n"
+            "terra-batch: standard input line 7, column 5 (h_upper): higher antenna height must be >= the lower "
+            "antenna height (0 m), got -1\n"
+            "terra-batch: standard input line 8, column 7 (d_step): distance increment must be > 0 km, got 0\n"
+            "terra-batch: standard input line 9: 9 values, but the header names 8 columns\n");
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+            "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note");
+  EXPECT_EQ(count_lines(result.out), 1u + 3 + 2);
+  EXPECT_NE(result.out.find("\ngood one,30,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n\"quoted, id\",10,"), std::string::npos) << result.out;
+}
+
+TEST(BatchProcess, RefusesAHeaderItCannotUse) {
+  struct Header {
+    const char* text;
+    const char* message;
+  } headers[] = {
+      {"freq,colour\n1,red\n",
+       "terra-batch: standard input line 1, column 2: unknown column \"colour\"; the columns are "
+       "id,freq,erp,pol,k,sigma,eps,ground,h_lower,h_upper,d_min,d_step,d_max\n"},
+      {"freq,freq\n1,2\n", "terra-batch: standard input line 1, column 2: column \"freq\" appears twice\n"},
+      {"", "terra-batch: standard input: no header line naming the columns\n"},
+      {"\"freq\n", "terra-batch: standard input line 1: a quoted field is not closed\n"},
+  };
+  for (const Header& h : headers) {
+    const ProcessResult result = run_batch_process({"-"}, h.text);
+    EXPECT_EQ(result.status, 2) << h.text;
+    EXPECT_EQ(result.err, h.message) << h.text;
+    EXPECT_EQ(result.out, "") << h.text;
+  }
+}
+
+TEST(BatchProcess, ComputesACaseOutsideTheStatedRangeWithAWarning) {
+  const ProcessResult result = run_batch_process({"--freq", "40", "--heights", "0,25000", "--dist", "0.5"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "terra-batch: the options: warning: frequency 40 MHz is outside the stated range, 0.03 to 30 MHz; "
+            "computed all the same\n"
+            "terra-batch: the options: warning: antenna height 25000 m is outside the stated range, 0 to 20 km; "
+            "computed all the same\n"
+            "terra-batch: the options: warning: distance 0.5 km is outside the stated range, 1 to 10 000 km; "
+            "computed all the same\n");
+  EXPECT_EQ(count_lines(result.out), 2u);
+}
+
+// A ground below free space (permittivity 0.01411) overflows at 78 km, where
+// the console program stops with its fault report; the batch keeps the rows
+// before it, names the line and the distance, and goes on with the next case.
+TEST(BatchProcess, AFaultEndsItsCaseWithStatus3AndTheOtherCasesGoOn) {
+  const std::string cases =
+      "id,freq,k,sigma,eps,d_min,d_step,d_max\n"
+      "overflow,26.49,4,1.117e-05,0.01411,1,7,300\n"
+      "after,1,1,5,70,10,10,20\n";
+  const ProcessResult result = run_batch_process({"-", "--jobs", "2"}, cases);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err,
+            "terra-batch: standard input line 2 (case overflow): arithmetic fault: overflow at 78 km; the rows "
+            "before it are written\n");
+  EXPECT_NE(result.out.find("\noverflow,71,"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("\noverflow,78,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nafter,20,"), std::string::npos) << result.out;
+}
+
+// Cases that reach every method, in an order that mixes short and long ones.
+std::string many_cases() {
+  std::string cases = "freq,pol,ground,h_lower,h_upper,d_min,d_step,d_max\n";
+  const char* const grounds[] = {"sea", "land", "dry", "fresh-water", "ice-1c"};
+  const char* const heights[] = {"0,0", "0,30", "10,300", "100,3000", "1000,20000"};
+  const char* const frequencies[] = {"0.03", "0.3", "3", "30"};
+  int n = 0;
+  for (const char* freq : frequencies)
+    for (const char* ground : grounds)
+      for (const char* h : heights) {
+        ++n;
+        cases += std::string(freq) + "," + (n % 2 ? "v" : "h") + "," + ground + "," + h +
+                 (n % 3 ? ",1,1,60\n" : ",10,50,5000\n");
+      }
+  return cases;
+}
+
+TEST(BatchProcess, EveryNumberOfThreadsGivesTheSameBytes) {
+  Scratch scratch;
+  const std::string cases = scratch.file("cases.csv", many_cases());
+  for (const char* format : {"csv", "jsonl", "table"}) {
+    const ProcessResult one = run_batch_process({cases, "--format", format, "--inputs", "--jobs", "1"});
+    const ProcessResult eight = run_batch_process({cases, "--format", format, "--inputs", "--jobs", "8"});
+    const ProcessResult three = run_batch_process({cases, "--format", format, "--inputs", "--jobs", "3"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_GT(one.out.size(), 100000u) << format;
+    EXPECT_TRUE(one.out == eight.out) << format << ": --jobs 1 and --jobs 8 differ";
+    EXPECT_TRUE(one.out == three.out) << format << ": --jobs 1 and --jobs 3 differ";
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(eight.status, 0);
+  }
+}
+
+TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
+  Scratch scratch;
+  const fs::path file = scratch.folder / "rows.csv";
+  const ProcessResult written = run_batch_process({"--dist", "1,1,100", "--output", file.string()});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(count_lines(read_file(file)), 101u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 1)
+      << "no temporary file is left beside it";
+
+  // A run stopped halfway leaves the previous file as it was.
+  const std::string cases = scratch.file("long.csv", "freq,d_min,d_step,d_max\n" + [] {
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "1,1,0.5,10000\n";
+    return lines;
+  }());
+  const ProcessResult stopped = run_process({.time_limit = std::chrono::milliseconds(300),
+                                             .program = TERRA_BATCH_PATH,
+                                             .arguments = {cases, "--jobs", "2", "--output", file.string()}});
+  EXPECT_TRUE(stopped.timed_out);
+  EXPECT_EQ(count_lines(read_file(file)), 101u);
+}
+
+TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
+  struct Failure {
+    const char* name;
+    ProcessSetup setup;
+    const char* message;
+  } failures[] = {
+      {"full disk", {.output = Output::full_device, .program = TERRA_BATCH_PATH},
+       "terra-batch: cannot write to standard output: No space left on device\n"},
+      {"closed pipe", {.output = Output::broken_pipe, .program = TERRA_BATCH_PATH},
+       "terra-batch: cannot write to standard output: Broken pipe\n"},
+      {"no such folder",
+       {.program = TERRA_BATCH_PATH, .arguments = {"--output", "/nonexistent-folder/rows.csv"}},
+       "terra-batch: cannot create a temporary file beside /nonexistent-folder/rows.csv: No such file or "
+       "directory\n"},
+  };
+  for (const Failure& f : failures) {
+    const ProcessResult result = run_process(f.setup);
+    EXPECT_EQ(result.status, 4) << f.name;
+    EXPECT_EQ(result.err, f.message) << f.name;
+  }
+}
+
+TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
+  const ProcessResult help = run_batch_process({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* text :
+       {"--freq MHZ", "--erp KW", "--pol POL", "--k RATIO", "--ground NAME", "--sigma S/M", "--eps RATIO",
+        "--heights LOWER,UPPER", "--dist FIRST,STEP,LAST", "--path GROUND:KM,...", "--id", "--format", "--inputs",
+        "--output", "--jobs", "--help", "--version", "=10", "=0.01", "=0,0", "=10,10,100", "=vertical",
+        "sea-low      1        80", "ice-10c      1e-05    3", "Exit status: 0", "2 bad input", "3 a case stopped",
+        "4 the output could not be written", "terra-batch --freq 1"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
+  }
+  const ProcessResult version = run_batch_process({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("terra-batch ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace terra::testing

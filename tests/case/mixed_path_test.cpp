@@ -1,0 +1,169 @@
+// Mixed paths by Millington's method, checked against the homogeneous rows of
+// the engine: one section is the homogeneous table itself, the sums are those
+// formed directly from one-distance tables, reversing a two-section path
+// changes nothing at its end, the field lies between its grounds' curves,
+// and the field recovers over the sea after a coast.
+#include "terra/mixed_path.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "terra/grounds.hpp"
+
+namespace terra {
+namespace {
+
+PathSection section(std::string_view ground, double length_km) {
+  const Ground g = *find_ground(ground);
+  return {g.sigma_sm, g.eps_r, length_km};
+}
+
+Case at(double freq_mhz, double h_lower_m = 0, double h_upper_m = 0) {
+  Case c;
+  c.freq_mhz = freq_mhz;
+  c.h_lower_m = h_lower_m;
+  c.h_upper_m = h_upper_m;
+  return c;
+}
+
+// The field of a ground at one distance, as the first row of its own table.
+double field(Engine& engine, Case c, const PathSection& ground, double d_km) {
+  c.sigma_sm = ground.sigma_sm;
+  c.eps_r = ground.eps_r;
+  engine.new_case(c);
+  const double d[] = {d_km};
+  return engine.table(d).rows.at(0).e_dbu.value();
+}
+
+TEST(MixedPath, OneSectionIsTheHomogeneousTable) {
+  struct Example {
+    const char* name;
+    Case c;
+    const char* ground;
+    DistanceRange range;
+  } examples[] = {
+      {"sea at 1 MHz, flat earth to the series", at(1), "sea", {1, 1, 100}},
+      {"dry ground at 0.1 MHz into the residue series", at(0.1), "dry", {100, 100, 3000}},
+      {"high antennas at 30 MHz, rays and the contour integral", at(30, 100, 3000), "land", {10, 10, 400}},
+  };
+  for (const Example& e : examples) {
+    Engine engine;
+    const PathSection path[] = {section(e.ground, e.range.last_km)};
+    const MixedPathTable mixed = mixed_path_table(engine, e.c, path, e.range);
+    Case homogeneous = e.c;
+    homogeneous.sigma_sm = path[0].sigma_sm;
+    homogeneous.eps_r = path[0].eps_r;
+    engine.new_case(homogeneous);
+    const Table table = engine.table(e.range);
+    ASSERT_EQ(mixed.status, TableStatus::complete) << e.name;
+    ASSERT_EQ(mixed.rows.size(), table.rows.size()) << e.name;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+      const Row& row = table.rows[i];
+      const MixedPathRow& m = mixed.rows[i];
+      EXPECT_EQ(m.d_km, row.d_km) << e.name;
+      EXPECT_EQ(m.e_dbu, row.e_dbu) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.tx_loss_db, row.tx_loss_db) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.fs_loss_db, row.fs_loss_db) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.db_atten, row.db_atten) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.w, row.w) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.method, row.method) << e.name << " at " << row.d_km;
+      EXPECT_EQ(m.diagnostics, row.diagnostics) << e.name << " at " << row.d_km;
+    }
+  }
+}
+
+// Millington's sums at a receiver in the third section of a land-sea-land
+// path, written out from one-distance tables.
+TEST(MixedPath, EqualsTheSumsFormedFromHomogeneousRows) {
+  Engine engine;
+  const Case c = at(1);
+  const PathSection land = section("land-3ms", 30), sea = section("sea", 40), coast = section("land-3ms", 50);
+  const PathSection path[] = {land, sea, coast};
+  const double d1 = 30, d2 = 70;
+  for (const double d : {10.0, 30.0, 50.0, 70.0, 95.0, 120.0}) {
+    double forward, reverse;
+    if (d <= d1) {
+      forward = reverse = field(engine, c, land, d);
+    } else if (d <= d2) {
+      forward = field(engine, c, land, d1) - field(engine, c, sea, d1) + field(engine, c, sea, d);
+      reverse = field(engine, c, sea, d - d1) - field(engine, c, land, d - d1) + field(engine, c, land, d);
+    } else {
+      forward = field(engine, c, land, d1) - field(engine, c, sea, d1) + field(engine, c, sea, d2) -
+                field(engine, c, land, d2) + field(engine, c, land, d);
+      reverse = field(engine, c, land, d - d2) - field(engine, c, sea, d - d2) + field(engine, c, sea, d - d1) -
+                field(engine, c, land, d - d1) + field(engine, c, land, d);
+    }
+    const double asked[] = {d};
+    const MixedPathTable mixed = mixed_path_table(engine, c, path, asked);
+    const auto row = std::ranges::find(mixed.rows, d, &MixedPathRow::d_km);
+    ASSERT_NE(row, mixed.rows.end()) << d;
+    // The mean is stored in single precision: half an ulp of a value near 100 dB.
+    EXPECT_NEAR(row->e_dbu.value(), (forward + reverse) / 2, 1e-5) << "at " << d << " km";
+  }
+}
+
+TEST(MixedPath, TwoSectionsGiveTheSameFieldEitherWayRound) {
+  struct Example {
+    double freq_mhz;
+    const char* a;
+    double a_km;
+    const char* b;
+    double b_km;
+  } examples[] = {{1, "sea", 20, "land", 60}, {0.2, "dry", 300, "sea-low", 500}, {10, "wet", 5, "fresh-water", 15}};
+  for (const Example& e : examples) {
+    Engine engine;
+    const PathSection ab[] = {section(e.a, e.a_km), section(e.b, e.b_km)};
+    const PathSection ba[] = {section(e.b, e.b_km), section(e.a, e.a_km)};
+    const double end[] = {e.a_km + e.b_km};
+    const double forward = mixed_path_table(engine, at(e.freq_mhz), ab, end).rows.back().e_dbu.value();
+    const double reversed = mixed_path_table(engine, at(e.freq_mhz), ba, end).rows.back().e_dbu.value();
+    EXPECT_NEAR(forward, reversed, 1e-4) << e.a << " then " << e.b << " at " << e.freq_mhz << " MHz";
+  }
+}
+
+TEST(MixedPath, LiesBetweenTheCurvesOfItsGrounds) {
+  Engine engine;
+  const Case c = at(1);
+  const PathSection path[] = {section("sea", 20), section("land", 30), section("sea", 50)};
+  const MixedPathTable mixed = mixed_path_table(engine, c, path, DistanceRange{5, 5, 100});
+  ASSERT_EQ(mixed.status, TableStatus::complete);
+  ASSERT_EQ(mixed.rows.size(), 20u);
+  for (const MixedPathRow& row : mixed.rows) {
+    const double over_sea = field(engine, c, path[0], row.d_km), over_land = field(engine, c, path[1], row.d_km);
+    EXPECT_LE(row.e_dbu.value(), std::max(over_sea, over_land) + 1e-4) << row.d_km;
+    EXPECT_GE(row.e_dbu.value(), std::min(over_sea, over_land) - 1e-4) << row.d_km;
+  }
+}
+
+// Over dry land the field falls fast; where the path reaches the sea it
+// rises again (the sums form the rise as a step at the coast), and falls
+// fast again over the land beyond.
+TEST(MixedPath, FieldRecoversOverTheSeaAfterTheCoast) {
+  Engine engine;
+  const PathSection path[] = {section("dry", 50), section("sea", 50), section("dry", 50)};
+  const MixedPathTable mixed = mixed_path_table(engine, at(3), path, DistanceRange{10, 2, 150});
+  ASSERT_EQ(mixed.status, TableStatus::complete);
+  auto e_at = [&](double d_km) { return std::ranges::find(mixed.rows, d_km, &MixedPathRow::d_km)->e_dbu.value(); };
+  EXPECT_GT(e_at(60), e_at(50) + 10) << "a rise after the coast";
+  EXPECT_LT(e_at(60), field(engine, at(3), path[1], 60)) << "below the all-sea field";
+  EXPECT_LT(e_at(120), e_at(100) - 10) << "and a fall again over land";
+  for (const MixedPathRow& row : mixed.rows) {
+    EXPECT_EQ(row.w.has_value(), row.d_km <= 50) << row.d_km;
+    EXPECT_EQ(row.section_end, row.d_km == 50 || row.d_km == 100 || row.d_km == 150) << row.d_km;
+  }
+}
+
+TEST(MixedPath, RefusesAPathItCannotUse) {
+  Engine engine;
+  const double beyond[] = {10, 101};
+  const PathSection path[] = {section("sea", 40), section("land", 60)};
+  const PathSection zero[] = {section("sea", 40), section("land", 0)};
+  EXPECT_THROW(mixed_path_table(engine, at(1), path, beyond), InvalidInput);
+  EXPECT_THROW(mixed_path_table(engine, at(1), zero, DistanceRange{}), InvalidInput);
+  EXPECT_THROW(mixed_path_table(engine, at(1), std::span<const PathSection>{}, DistanceRange{}), InvalidInput);
+}
+
+}  // namespace
+}  // namespace terra
