@@ -26,11 +26,12 @@ class FlatEarthTest : public ::testing::Test {
   Complex method(int code) {
     norm.method_code = static_cast<Method>(code);
     Complex w{-7.0f, -7.0f};
-    calc_method_2_3(w, norm, path, console);
+    calc_method_2_3(w, norm, path, state, console);
     return w;
   }
 
   NormParams norm;
+  Method2State state;
   PathParams path;
   std::istringstream in;
   std::ostringstream out;

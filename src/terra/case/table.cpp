@@ -23,7 +23,7 @@ void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
   switch (run.norm.method_code) {
     case Method::ray_optics: return calc_method_1(run.atten_w, run.path, run.refl, diagnostics);
     case Method::flat_earth:
-    case Method::flat_earth_curved: return calc_method_2_3(run.atten_w, run.norm, run.path, diagnostics);
+    case Method::flat_earth_curved: return calc_method_2_3(run.atten_w, run.norm, run.path, run.method_2, diagnostics);
     case Method::small_distance_series: return calc_method_4(run.atten_w, control.flag_m4, run.norm, run.method_4);
     case Method::residue_series:
       return calc_method_5(run.atten_w, control.flag_m5, run.norm, run.method_5, run.airy, diagnostics);
@@ -65,6 +65,15 @@ RowValues row_values(const Run& run) {
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
   row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
   return row;
+}
+
+bool extended_path_taken(const Run& run) {
+  switch (run.norm.method_code) {
+    case Method::flat_earth: return run.method_2.extended_path;
+    case Method::residue_series: return run.method_5.extended_path;
+    case Method::contour_integral: return run.method_6.extended_path;
+    default: return false;
+  }
 }
 
 void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
