@@ -1,10 +1,9 @@
 #include "terra/diffraction/method_5.hpp"
 
-#include <algorithm>
-#include <limits>
 
 #include "terra/diffraction/mode_term_error.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
+#include "terra/diffraction/significance.hpp"
 #include "terra/numeric/split.hpp"
 
 namespace terra {
@@ -12,8 +11,6 @@ namespace {
 
 constexpr int32_t new_case = 1, factors_valid = 3;
 constexpr float relative_term_limit = 0.001f;
-constexpr Ext single_rounding = 0x1p-24L;
-constexpr Ext largest_significance_loss = 0.01L;  // of |W|
 constexpr Complex sqrt_pi_e_minus_i_pi_4{1.2533140f, -1.2533140f};  // sqrt(pi) e^(-i pi/4), held to 8 digits
 
 const console::Format series_not_converged{console::lit(" RESIDUE SERIES DID NOT CONVERGE: SUM ="),
@@ -25,6 +22,8 @@ const console::Format extended_cancellation{
 const console::Format extended_not_converged{
     console::lit(" RESIDUE SERIES DID NOT CONVERGE IN EXTENDED PRECISION IN"), console::I(4),
     console::lit(" MODES - NO VALUE")};
+const console::Format extended_out_of_range{
+    console::lit(" RESIDUE SERIES BEYOND THE EXTENDED RANGE - NO VALUE")};
 const console::Format extended_root_failed{
     console::lit(" MODE ROOT NOT REFINED IN EXTENDED PRECISION - NO VALUE")};
 
@@ -88,10 +87,13 @@ void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& 
       atten_w = ext.w;
       return;
     case ExtendedFailure::cancellation:
-      diagnostics.write(extended_cancellation, {Real(std::min(ext.error_ratio, Ext(std::numeric_limits<float>::max())))});
+      diagnostics.write(extended_cancellation, {shown_loss(ext.error_ratio)});
       break;
     case ExtendedFailure::not_converged:
       diagnostics.write(extended_not_converged, {ext.modes});
+      break;
+    case ExtendedFailure::out_of_range:
+      diagnostics.write(extended_out_of_range);
       break;
     case ExtendedFailure::root_not_refined:
       diagnostics.write(extended_root_failed);

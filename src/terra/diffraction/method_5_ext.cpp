@@ -6,14 +6,13 @@
 #include "terra/diffraction/mode_roots.hpp"
 #include "terra/diffraction/mode_term_error.hpp"
 #include "terra/diffraction/refine_mode_root_ext.hpp"
+#include "terra/diffraction/significance.hpp"
 
 namespace terra {
 namespace {
 
 constexpr long double relative_term_limit = 1e-8L;
 constexpr int32_t small_terms_to_stop = 3;
-constexpr long double extended_rounding = 0x1p-63L;
-constexpr long double largest_significance_loss = 0.01L;  // of |W|
 // A term e^n beyond this is outside the extended range (e^11356).
 constexpr int64_t largest_term_exponent = 11000;
 constexpr CExt sqrt_pi_e_minus_i_pi_4{1.25331413731550025121L, -1.25331413731550025121L};  // sqrt(pi) e^(-i pi/4)
@@ -77,7 +76,7 @@ ExtendedResidueSum residue_series_ext(const NormParams& norm, const Method5Cache
     const Ext whole = std::trunc(decay);
     const int64_t exponent = ext.factor[i].exponent + static_cast<int64_t>(whole);
     if (exponent > largest_term_exponent) {
-      result.failure = ExtendedFailure::cancellation;
+      result.failure = ExtendedFailure::out_of_range;
       return result;
     }
     const Ext phase = -(x * t.re);
@@ -97,6 +96,9 @@ ExtendedResidueSum residue_series_ext(const NormParams& norm, const Method5Cache
     result.failure = ExtendedFailure::cancellation;
   }
   result.w = (sum * sqrtl(x)) * sqrt_pi_e_minus_i_pi_4;
+  if (result.failure == ExtendedFailure::none && !fits_single_range(result.w)) {
+    result.failure = ExtendedFailure::out_of_range;
+  }
   return result;
 }
 

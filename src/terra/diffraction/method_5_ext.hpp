@@ -26,7 +26,7 @@ struct Method5ExtCache {
 };
 
 // Why an extended sum gives no value.
-enum class ExtendedFailure { none, cancellation, not_converged, root_not_refined };
+enum class ExtendedFailure { none, cancellation, not_converged, root_not_refined, out_of_range };
 
 struct ExtendedResidueSum {
   CExt w;                                      // W, when failure is none
@@ -41,7 +41,8 @@ struct ExtendedResidueSum {
 // factor and sum in extended precision. The series runs to its real
 // convergence: until three consecutive terms are below 1e-8 of the partial
 // sum (at most 400 modes). The error estimate is that of the single-precision
-// detection with the extended rounding; above 1 % of |W| the sum has no value.
+// detection with the extended rounding; above 1 % of |W| the sum has no value,
+// and so has a term or a W beyond the range it must be held in.
 ExtendedResidueSum residue_series_ext(const NormParams& norm, const Method5Cache& single, Method5ExtCache& ext);
 
 }  // namespace terra

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include "terra/diffraction/contour_node_error.hpp"
 #include "terra/diffraction/method_6_lower_gain.hpp"
 #include "terra/diffraction/mode_roots.hpp"
+#include "terra/diffraction/significance.hpp"
 #include "terra/flatearth/method_1.hpp"
 #include "terra/numeric/split.hpp"
 
@@ -15,6 +17,14 @@ namespace {
 constexpr float ray_stop_ratio = 0.0001f;
 
 constexpr float eight_pi = 25.13274f;  // 8 pi, held to 7 digits
+
+const console::Format extended_cancellation{
+    console::lit(" CONTOUR INTEGRAL CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR ="), console::E(14, 6),
+    console::lit(" - NO VALUE")};
+const console::Format extended_not_decayed{
+    console::lit(" CONTOUR INTEGRAND NOT DECAYED ALONG THE RAYS IN EXTENDED PRECISION - NO VALUE")};
+const console::Format extended_out_of_range{
+    console::lit(" CONTOUR INTEGRAND BEYOND THE EXTENDED RANGE - NO VALUE")};
 
 // Lengths of the rays in the ray parameter u (negative): long enough for the
 // height gains to have decayed, and at least 3/X and 8/X, over which the
@@ -65,14 +75,17 @@ void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
       const Complex t(s.ray_origin + s.ray_dir[j] * u, u);
       s.ray_t[j][k] = t;
       node_integrand(j + 1, t, norm, airy, s.ray_f[j][k], s.ray_n[j][k]);
+      s.ray_error_weight[j][k] = contour_node_error_weight(CExt(t), norm.y_upper, norm.y_lower, s.ray_half[j]);
+      s.ray_reach[j][k] = abs(CExt(t)) + abs(static_cast<Ext>(s.ray_half[j]));
     }
   }
 }
 
 // The sum of both rays' quadratures of F(t) e^(-iXt) dt, oriented into one
 // contour (ray 1 inwards, ray 2 outwards); empty when a product underflows
-// to zero.
-std::optional<CExt> contour_sum(const Method6State& s, Real x) {
+// to zero. error_squares gathers the squares of the terms' estimated errors,
+// in units of the single rounding.
+std::optional<CExt> contour_sum(const Method6State& s, Real x, Ext& error_squares) {
   Real orientation = 1.0f;
   CExt total{0, 0};
   for (int32_t j = 0; j < 2; ++j) {
@@ -89,11 +102,37 @@ std::optional<CExt> contour_sum(const Method6State& s, Real x) {
       if (abs_sum(p) == 0) return std::nullopt;
       const Complex term = CExt(d) * CExt(p) * static_cast<Ext>(gl48_weight[k]);
       sum = CExt(sum) + CExt(term);
+      const Ext term_error = abs_sum(CExt(term)) * (s.ray_error_weight[j][k] + x * s.ray_reach[j][k]);
+      error_squares += term_error * term_error;
       if (abs_sum(term) / abs_sum(sum) < ray_stop_ratio) break;
     }
     total = total + CExt(sum);
   }
   return total;
+}
+
+// The distance again in extended precision: its W, or zero with the line
+// that says why there is none.
+void recompute_extended(Complex& atten_w, const NormParams& norm, Method6State& state,
+                        console::DiagnosticSink& diagnostics) {
+  state.extended_path = true;
+  const ExtendedContourSum ext = contour_integral_ext(norm, state, state.ext);
+  switch (ext.failure) {
+    case ContourFailure::none:
+      atten_w = ext.w;
+      return;
+    case ContourFailure::cancellation:
+      diagnostics.write(extended_cancellation, {shown_loss(ext.error_ratio)});
+      break;
+    case ContourFailure::not_decayed:
+      diagnostics.write(extended_not_decayed);
+      break;
+    case ContourFailure::out_of_range:
+      diagnostics.write(extended_out_of_range);
+      break;
+  }
+  state.no_value = true;
+  atten_w = Complex{};
 }
 
 }  // namespace
@@ -102,13 +141,21 @@ void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const P
                    Method6State& state, AiryW& airy, ReflGeom& geom, console::DiagnosticSink& diagnostics) {
   if (flag_m6 == 1) {
     rebuild(state, norm, airy);
+    state.ext = Method6ExtState{};
     flag_m6 = 2;
   }
-  const std::optional<CExt> sum = contour_sum(state, norm.x_dist);
+  state.extended_path = state.no_value = false;
+  Ext error_squares = 0;
+  const std::optional<CExt> sum = contour_sum(state, norm.x_dist, error_squares);
   if (!sum) {
     // The integrand is below the single-precision range: ray optics instead.
     calc_method_1(atten_w, path, geom, diagnostics);
-    norm.method_code = 1;
+    norm.method_code = Method::ray_optics;
+    return;
+  }
+  state.significance_loss = single_rounding * significance_loss(error_squares, abs(*sum));
+  if (state.significance_loss > largest_significance_loss) {
+    recompute_extended(atten_w, norm, state, diagnostics);
     return;
   }
   const Real r = sqrtl(norm.x_dist / eight_pi);

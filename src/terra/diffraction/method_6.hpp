@@ -7,6 +7,7 @@
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
+#include "terra/diffraction/method_6_ext.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
 
 namespace terra {
@@ -25,6 +26,18 @@ struct Method6State {
   PerNode ray_t{};                 // the nodes t
   PerNode ray_f{};                 // mantissa of F(t) = h(t) g(t, y_lower)
   std::array<std::array<int32_t, gl48_points>, 2> ray_n{};  // its exponent of e
+  using PerNodeReal = std::array<std::array<float, gl48_points>, 2>;
+  PerNodeReal ray_error_weight{};  // contour_node_error_weight of the node
+  PerNodeReal ray_reach{};         // |t| + |H|, the distance part's factor of X
+
+  Method6ExtState ext;  // the same integral in extended precision
+  // The last distance: recomputed in extended precision because single
+  // precision could not carry its cancellation; and, if so, whether even the
+  // extended sum had no value (W is then 0, so that the row shows no
+  // decibels, and a line has said why).
+  bool extended_path = false;
+  bool no_value = false;
+  Ext significance_loss = 0;  // the single-precision sum's estimated relative error
 };
 
 // Method 6: W = -(1 + i) sqrt(X / 8 pi) times the integral of F(t) e^(-iXt)
@@ -35,6 +48,14 @@ struct Method6State {
 // and sets it to 2. When the integrand underflows to zero at a node the
 // distance goes to method 1, which writes atten_w, and norm.method_code
 // becomes 1.
+//
+// The sum carries its own error estimate: the root-sum-square of the moduli of
+// its terms, each times the relative error that single-precision nodes, Airy
+// values and the rule leave in it (contour_node_error_weight and the distance
+// part), over |W|. Above 1 % the contour sums cancel beyond what single
+// precision carries, and the distance is computed again by
+// contour_integral_ext; that W is the result. Where even the extended sum
+// cannot carry the cancellation, a line says so and W = 0.
 void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const PathParams& path,
                    Method6State& state, AiryW& airy, ReflGeom& geom, console::DiagnosticSink& diagnostics);
 

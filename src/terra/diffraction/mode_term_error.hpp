@@ -1,7 +1,5 @@
 #pragma once
 
-#include <limits>
-
 #include "terra/numeric/complex.hpp"
 
 namespace terra {
@@ -29,14 +27,6 @@ inline Ext mode_term_error_weight(const CExt& t, const CExt& q, Ext y_upper, Ext
   if (y_upper > 0) weight += gain_weight(y_upper);
   if (y_lower > 0) weight += gain_weight(y_lower);
   return weight;
-}
-
-// Estimated relative error of a series: the root-sum-square of the terms'
-// errors (independent roundings, mode by mode) over the modulus of the sum. A
-// sum that is zero although its terms are not has lost everything.
-inline Ext significance_loss(Ext error_squares, Ext sum_abs) {
-  if (error_squares == 0) return 0;
-  return sum_abs > 0 ? sqrtl(error_squares) / sum_abs : std::numeric_limits<Ext>::infinity();
 }
 
 }  // namespace terra
