@@ -9,8 +9,8 @@
 //   has used slow_case_cpu_s of processor time. Such a ground puts q near
 //   the real axis, where the mode-root continuation takes a step count that
 //   grows with |q|^2 and may run for hours; no real ground gets there.
-// A run that ends must end with the normal stop (0) or the fatal input
-// error (1).
+// A run that ends must end with the normal stop (0), the fatal input
+// error (1) or an arithmetic fault.
 #include <fenv.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -99,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const terra::console::ProgramExit& exit) {
       if (exit.status != 0 && exit.status != 1) __builtin_trap();
     } catch (const OutputLimitReached&) {
+    } catch (const terra::FaultRaised&) {
+      // An out-of-range conversion: the arithmetic fault the program reports.
     }
   }
   set_cpu_alarm(0);

@@ -7,5 +7,10 @@
 namespace terra::python {
 
 void bind_grounds(pybind11::module_& module);
+// Table, MixedPathTable and ComputationFault: the results as Python sees them.
+void bind_results(pybind11::module_& module);
+// Engine and table.
+void bind_engine(pybind11::module_& module);
+void bind_mixed_path(pybind11::module_& module);
 
 }  // namespace terra::python

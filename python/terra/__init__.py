@@ -5,17 +5,26 @@ frequencies from 0.03 to 30 MHz, antennas from 0 to 20 km high and paths from
 1 to 10 000 km: the tables of the console program ``terra``, with the same
 numbers, as numpy arrays.
 
+table
+    The table of one case at a set of distances.
+Engine
+    One run of the console program, for tables of one case at several heights.
+mixed_path
+    The field along a path of several grounds.
 GROUNDS
     The named ground types of the standard ground-wave curves, by name.
+ComputationFault
+    Raised for a table that an arithmetic fault ends, with the rows before it.
 plot
     Field-strength curves drawn with matplotlib (imported when first used).
 """
 
 import importlib
 
-from ._terra import GROUNDS, Ground
+from ._terra import GROUNDS, Case, ComputationFault, Engine, Ground, MixedPathTable, Table, mixed_path, table
 
-__all__ = ["GROUNDS", "Ground", "plot"]
+__all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground", "ComputationFault",
+           "plot"]
 
 
 def __getattr__(name):

@@ -16,6 +16,7 @@ from typing import NamedTuple, Sequence
 
 import numpy as np
 from matplotlib.figure import Figure
+from matplotlib.ticker import FuncFormatter
 
 import terra
 
@@ -61,6 +62,7 @@ def draw(curves: Sequence[Curve], *, title: str = "") -> Figure:
         axes.plot(curve.d_km, curve.e_dbu, label=f"{curve.freq_mhz:g} MHz")
     axes.set_xscale("log")
     axes.set_xlim(1.0, 10000.0)
+    axes.xaxis.set_major_formatter(FuncFormatter(lambda d, _: f"{d:g}"))  # 1, 10, ..., 10000
     axes.set_ylim(*FIELD_AXIS_DBU)
     axes.set_xlabel("distance (km)")
     axes.set_ylabel("field strength (dB(\u00b5V/m)) for 1 kW e.r.p.")

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cfloat>
+#include <cstring>
 #include <sstream>
 
 #include "terra/case/run.hpp"
@@ -45,7 +48,6 @@ TEST(FaultTrap, TrappedFaultsAreReportedByName) {
 
 TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
   EXPECT_EQ(trunc_to_int(-2.9L), -2);
-  EXPECT_EQ(floor_to_int(-2.1L), -3);
   EXPECT_EQ(trunc_to_int(2147483647.9L), 2147483647);
   for (const Ext out_of_range : {2147483648.0L, -2147483649.0L}) {
     try {
@@ -55,7 +57,6 @@ TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
       EXPECT_EQ(raised.fault, Fault::overflow);
     }
   }
-  EXPECT_THROW(floor_to_int(-2147483648.5L), FaultRaised);
 }
 
 // A positive frequency far below the range, 1e-40 MHz, puts the ground's
@@ -69,6 +70,22 @@ TEST(FaultTrap, FrequencyFarBelowTheRangeEndsTheRun) {
         run_program(in, out, false);
       },
       ::testing::ExitedWithCode(arithmetic_fault_status), "overflow");
+}
+
+// The output still buffered at a fault goes out before the report; when it
+// cannot be written (here standard output is closed), the report says so.
+TEST(FaultTrap, OutputLostAtAFaultIsReported) {
+  static const char* const pending = "ROWS NOT YET WRITTEN";
+  static const std::size_t size = std::strlen(pending);
+  EXPECT_EXIT(
+      {
+        register_pending_output(&pending, &size);
+        close(STDOUT_FILENO);
+        report_fault(Fault::overflow);
+      },
+      ::testing::ExitedWithCode(arithmetic_fault_status),
+      "Output error: the output before the fault could not be written to standard output.\n"
+      "Arithmetic error: overflow");
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // A terminal gives one end of file for each press of its end-of-file key.
 // One that gives this many in a row, with nothing typed between, has gone
 // away (a hang-up that did not reach the process): its input has ended for
-// good. A shell that ignores end-of-file keys counts to the same ten.
+// good. A user who answers every prompt of a new case with the key reaches
+// the menu, where an end of input stops the run anyway, at the tenth.
 constexpr int ends_of_file_from_a_gone_terminal = 10;
 
 }  // namespace
@@ -114,8 +115,6 @@ void Console::flush() {
   if (!out_) fatal_output_error(errno != 0 ? std::error_code(errno, std::system_category()) : std::error_code());
 }
 
-int Console::take_byte() { return in_.rdbuf()->sbumpc(); }
-
 // A line ends at LF, at CR LF, and where an end of file follows characters
 // of a line: a user who types an answer and then the end-of-file key has
 // ended that line, and the key is used up. An end of file with nothing typed
@@ -123,10 +122,11 @@ int Console::take_byte() { return in_.rdbuf()->sbumpc(); }
 int Console::next() {
   if (exhausted_) return end_of_input;
   constexpr int eof = std::char_traits<char>::eof();
-  int c = take_byte();
+  std::streambuf& input = *in_.rdbuf();
+  int c = input.sbumpc();
   if (c == '\r') {
-    const int after = in_.rdbuf()->sgetc();
-    if (after == '\n') take_byte();
+    const int after = input.sgetc();
+    if (after == '\n') input.sbumpc();
     if (after == '\n' || after == eof) c = '\n';
   }
   if (c == '\n' || (c == eof && line_started_)) {

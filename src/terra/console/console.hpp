@@ -80,7 +80,6 @@ class Console final : public DiagnosticSink, private CharacterSource {
 
   // The next character of standard input (CharacterSource).
   int next() override;
-  int take_byte();
   // A read of the input whose failure (a failed read(2), memory exhausted)
   // is the fatal read error.
   template <typename Read>

@@ -13,13 +13,15 @@ FaultHook fault_hook = nullptr;
 const char* const* pending_data = nullptr;
 const std::size_t* pending_size = nullptr;
 
-void write_all(int fd, const char* text, std::size_t length) {
+// Writes all of text to fd; false if a write failed.
+bool write_all(int fd, const char* text, std::size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(fd, text, length);
-    if (written <= 0) return;
+    if (written <= 0) return false;
     text += written;
     length -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 Fault fault_of(int si_code) {
@@ -56,9 +58,14 @@ void set_fault_hook(FaultHook hook) { fault_hook = hook; }
 
 void report_fault(Fault fault) noexcept {
   if (fault_hook != nullptr) fault_hook(fault);
+  bool output_lost = false;
   if (pending_data != nullptr && pending_size != nullptr && *pending_data != nullptr) {
-    write_all(STDOUT_FILENO, *pending_data, *pending_size);
+    output_lost = !write_all(STDOUT_FILENO, *pending_data, *pending_size);
   }
+  // The output that was still buffered is lost: say so, since the report
+  // promises everything produced before it.
+  static const char lost[] = "\nOutput error: the output before the fault could not be written to standard output.";
+  if (output_lost) write_all(STDERR_FILENO, lost, sizeof lost - 1);
   static const char prefix[] = "\nArithmetic error: ";
   static const char suffix[] = " in a floating-point computation; the program has stopped.\n";
   const char* name = fault_name(fault);

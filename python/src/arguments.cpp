@@ -1,0 +1,72 @@
+#include "arguments.hpp"
+
+#include <pybind11/numpy.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "terra/grounds.hpp"
+
+namespace py = pybind11;
+
+namespace terra::python {
+namespace {
+
+bool same_letters(std::string_view text, std::string_view lower_case) {
+  return std::ranges::equal(text, lower_case, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == y;
+  });
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string ground_names() {
+  std::string names;
+  for (const Ground& ground : named_grounds()) names += (names.empty() ? "" : ", ") + std::string(ground.name);
+  return names;
+}
+
+}  // namespace
+
+Polarisation polarisation_argument(const py::object& polarisation) {
+  const std::string text = py::str(polarisation);
+  if (py::isinstance<py::str>(polarisation) || py::isinstance<py::int_>(polarisation)) {
+    if (same_letters(text, "vertical") || same_letters(text, "v") || text == "1") return Polarisation::vertical;
+    if (same_letters(text, "horizontal") || same_letters(text, "h") || text == "2") return Polarisation::horizontal;
+  }
+  throw InvalidInput("polarisation must be vertical, horizontal, v, h, 1 or 2, got " + quoted(text));
+}
+
+GroundConstants ground_arguments(const std::optional<std::string>& ground, std::optional<double> sigma_sm,
+                                 std::optional<double> eps_r) {
+  const Case start_up;
+  if (!ground) return {sigma_sm.value_or(start_up.sigma_sm), eps_r.value_or(start_up.eps_r)};
+  if (sigma_sm || eps_r) throw InvalidInput("a ground is named or given by sigma_sm and eps_r, not both");
+  const std::optional<Ground> named = find_ground(*ground);
+  if (!named) throw InvalidInput("unknown ground " + quoted(*ground) + "; the grounds are " + ground_names());
+  return {named->sigma_sm, named->eps_r};
+}
+
+Distances distances_argument(const py::object& d_km) {
+  if (py::isinstance<py::tuple>(d_km) && py::len(d_km) == 3) {
+    const auto range = d_km.cast<py::tuple>();
+    return DistanceRange{range[0].cast<double>(), range[1].cast<double>(), range[2].cast<double>()};
+  }
+  using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
+  const Array distances = Array::ensure(d_km);
+  if (!distances) throw py::type_error("d_km must be a (first, increment, last) tuple or an array-like of km");
+  if (distances.ndim() > 1) throw InvalidInput("d_km must be one-dimensional, got " +
+                                               std::to_string(distances.ndim()) + " dimensions");
+  return std::vector<double>(distances.data(), distances.data() + distances.size());
+}
+
+Case case_arguments(double freq_mhz, double erp_kw, const py::object& polarisation, double k_factor,
+                    std::optional<double> sigma_sm, std::optional<double> eps_r,
+                    const std::optional<std::string>& ground, double h_lower_m, double h_upper_m) {
+  const GroundConstants constants = ground_arguments(ground, sigma_sm, eps_r);
+  return Case{freq_mhz,           erp_kw,          polarisation_argument(polarisation), k_factor, constants.sigma_sm,
+              constants.eps_r, h_lower_m, h_upper_m};
+}
+
+}  // namespace terra::python

@@ -1,0 +1,130 @@
+#include <pybind11/stl.h>
+
+#include <mutex>
+#include <tuple>
+#include <utility>
+
+#include "arguments.hpp"
+#include "bindings.hpp"
+#include "docstrings.hpp"
+#include "results.hpp"
+
+namespace terra::python {
+namespace {
+
+// An engine that Python threads may share: each call runs without the GIL,
+// so other threads go on, and one call at a time holds the engine.
+class SharedEngine {
+  template <class Work>
+  auto exclusive(Work&& work) {
+    const py::gil_scoped_release without_gil;
+    const std::lock_guard<std::mutex> hold(busy_);
+    return work();
+  }
+
+  Engine engine_;
+  std::mutex busy_;
+
+ public:
+  void new_case(const Case& c) {
+    exclusive([&] { engine_.new_case(c); });
+  }
+  void new_heights(double h_lower_m, double h_upper_m) {
+    exclusive([&] { engine_.new_heights(h_lower_m, h_upper_m); });
+  }
+  TableArrays table(const py::object& d_km) {
+    const Distances distances = distances_argument(d_km);
+    const Table table = exclusive([&] {
+      return std::visit([&](const auto& asked) { return engine_.table(asked); }, distances);
+    });
+    return table_result(table);
+  }
+  Case current_case() {
+    return exclusive([&] { return engine_.current_case(); });
+  }
+};
+
+// The case's keyword arguments, with the dialog's start-up values as defaults.
+auto case_keywords() {
+  const Case start_up;
+  return std::make_tuple(py::kw_only(), py::arg("erp_kw") = start_up.erp_kw,
+                         py::arg("polarisation") = "vertical", py::arg("k_factor") = start_up.k_factor,
+                         py::arg("sigma_sm") = py::none(), py::arg("eps_r") = py::none(),
+                         py::arg("ground") = py::none(), py::arg("h_lower_m") = start_up.h_lower_m,
+                         py::arg("h_upper_m") = start_up.h_upper_m);
+}
+
+py::tuple start_up_range() {
+  const DistanceRange range;
+  return py::make_tuple(range.first_km, range.step_km, range.last_km);
+}
+
+TableArrays table(double freq_mhz, double erp_kw, const py::object& polarisation, double k_factor,
+                 std::optional<double> sigma_sm, std::optional<double> eps_r, const std::optional<std::string>& ground,
+                 double h_lower_m, double h_upper_m, const py::object& d_km) {
+  SharedEngine engine;
+  engine.new_case(case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m,
+                                 h_upper_m));
+  return engine.table(d_km);
+}
+
+void new_case(SharedEngine& engine, double freq_mhz, double erp_kw, const py::object& polarisation,
+              double k_factor, std::optional<double> sigma_sm, std::optional<double> eps_r,
+              const std::optional<std::string>& ground, double h_lower_m, double h_upper_m) {
+  engine.new_case(
+      case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m, h_upper_m));
+}
+
+void bind_case(py::module_& module) {
+  py::class_<Case>(module, "Case", "A case as the engine holds it: each value rounded to single precision.")
+      .def_readonly("freq_mhz", &Case::freq_mhz, "Radio frequency in MHz.")
+      .def_readonly("erp_kw", &Case::erp_kw, "Effective radiated power in kW.")
+      .def_property_readonly(
+          "polarisation",
+          [](const Case& c) { return c.polarisation == Polarisation::vertical ? "vertical" : "horizontal"; },
+          "'vertical' or 'horizontal'.")
+      .def_readonly("k_factor", &Case::k_factor, "Effective earth radius divided by the true earth radius.")
+      .def_readonly("sigma_sm", &Case::sigma_sm, "Ground conductivity in S/m.")
+      .def_readonly("eps_r", &Case::eps_r, "Ground permittivity relative to free space.")
+      .def_readonly("h_lower_m", &Case::h_lower_m, "Height of the lower antenna in m.")
+      .def_readonly("h_upper_m", &Case::h_upper_m, "Height of the higher antenna in m.");
+}
+
+}  // namespace
+
+void bind_engine(py::module_& module) {
+  bind_case(module);
+  const std::string table_doc = std::string("Field strength and losses of one case at a set of distances.\n\n") +
+                                "Arguments:\n" + docs::radio + docs::ground + docs::heights + docs::distances +
+                                "\nReturns a terra.Table of " + docs::columns;
+  std::apply([&](auto... keywords) {
+    module.def("table", &table, py::arg("freq_mhz"), keywords..., py::arg("d_km") = start_up_range(),
+               table_doc.c_str());
+  }, case_keywords());
+
+  py::class_<SharedEngine> engine(module, "Engine",
+                                  "One run of the console program: a case, its antenna heights and the work the\n"
+                                  "methods keep between tables. Engine() holds the dialog's start-up case\n"
+                                  "(10 MHz, 1 kW, vertical, k 1, 0.01 S/m, permittivity 10, both antennas at 0 m).\n"
+                                  "Threads may share one; its calls then run one at a time.");
+  engine.def(py::init<>());
+  const std::string new_case_doc =
+      std::string("Starts a new case, as the dialog's new-case pass; the engine keeps its case when the\n") +
+      "new one is refused.\n\nArguments:\n" + docs::radio + docs::ground + docs::heights + "\n" +
+      "Raises ValueError for a refused input and terra.ComputationFault for a case whose derived\n"
+      "quantities leave the single-precision range.";
+  std::apply([&](auto... keywords) {
+    engine.def("new_case", &new_case, py::arg("freq_mhz"), keywords..., new_case_doc.c_str());
+  }, case_keywords());
+  engine.def("new_heights", &SharedEngine::new_heights, py::arg("h_lower_m"), py::arg("h_upper_m"),
+             "Changes only the antenna heights (m, 0 <= h_lower_m <= h_upper_m), as the dialog's pass of\n"
+             "heights and distances: the case and the mode roots of the residue series stay.\n"
+             "Raises ValueError for refused heights.");
+  const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
+                                       "Arguments:\n" + docs::distances + "\nReturns a terra.Table of " +
+                                       docs::columns;
+  engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), engine_table_doc.c_str());
+  engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
+}
+
+}  // namespace terra::python
