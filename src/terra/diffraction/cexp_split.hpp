@@ -4,6 +4,7 @@
 
 #include "terra/numeric/complex.hpp"
 #include "terra/numeric/convert.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
 namespace cexp_split_detail {
@@ -109,17 +110,17 @@ inline CosSin cos_sin(float x) {
 
 }  // namespace cexp_split_detail
 
-// e^z = w e^n: n is Re z truncated toward zero and
+// e^z = w e^n split: n is Re z truncated toward zero and
 // w = e^(Re z - n) (cos Im z + i sin Im z), so |Re z - n| < 1. Inline: the
 // methods call it once per mode and distance, and its x87 work overlaps
 // theirs.
-inline void cexp_split(const Complex& z, Complex& w, int32_t& n) {
+inline Split cexp_split(const Complex& z) {
   using namespace cexp_split_detail;
-  n = trunc_to_int(z.re);
+  const int32_t n = trunc_to_int(z.re);
   const Real r = z.re - static_cast<Ext>(n);
   const Ext scale = exp_below_one(r.value());
   const CosSin angle = cos_sin(z.im);
-  w = CExt{scale * angle.cos, scale * angle.sin};
+  return {CExt{scale * angle.cos, scale * angle.sin}, n};
 }
 
 }  // namespace terra
