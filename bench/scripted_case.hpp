@@ -42,7 +42,7 @@ class ScriptedCase {
   int distance(float d_km) {
     run_->path.d_km = d_km;
     compute_distance(*run_, console_);
-    return run_->norm.method_code;
+    return static_cast<int>(run_->norm.method_code);
   }
 
   Run& run() { return *run_; }

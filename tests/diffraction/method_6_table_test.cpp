@@ -69,7 +69,7 @@ TEST(Method6Table, HighAntennasInsideTheHorizonAgreeWithTheSphere) {
     const FaultFlags flags;
     compute_distance(*run, console);
     EXPECT_FALSE(flags.raised()) << name << ": a fault the program would trap";
-    ASSERT_EQ(run->norm.method_code, 6) << name;
+    ASSERT_EQ(run->norm.method_code, Method::contour_integral) << name;
     const CExt w = run->atten_w;
     EXPECT_LE(relative(w, {row.scheme_re, row.scheme_im}), method_6_bound(row.cancellation, row.condition))
         << name;

@@ -92,7 +92,7 @@ TEST(Method6, RebuildsOnlyWhenFlaggedAndKeepsTheFirstRayLengths) {
   const Complex reused = c.method_6();
   EXPECT_EQ(run.control.flag_m6, 2);
   EXPECT_TRUE(same_state(run.method_6, first));
-  EXPECT_EQ(run.norm.method_code, 0) << "method code left as the selection set it";
+  EXPECT_EQ(run.norm.method_code, Method{}) << "method code left as the selection set it";
   EXPECT_LE(rel_diff(reused, {-0.3607217827L, -0.04063598636L}), method_6_bound(3.2, 10.5));
 
   // Flag 1 (a new dialog pass) rebuilds with the lengths of this distance.
@@ -157,9 +157,9 @@ TEST(Method6, ZeroProductAnywhereGivesTheRayOpticsResult) {
     terra::Run& run = c.run();
     run.method_6 = built;
     run.method_6.ray_n[r.ray][r.node] -= 1000;  // e^-1000 times the mantissa: zero in single precision
-    run.norm.method_code = 6;
+    run.norm.method_code = Method::contour_integral;
     const Complex w = c.method_6();
-    EXPECT_EQ(run.norm.method_code, 1) << name;
+    EXPECT_EQ(run.norm.method_code, Method::ray_optics) << name;
     EXPECT_EQ(w, ray_optics) << name;
     EXPECT_EQ(run.control.flag_m6, 2) << name;
   }

@@ -22,14 +22,16 @@ double distance(const Complex& got, double re, double im) { return std::hypot(go
 
 class FlatEarthTest : public ::testing::Test {
  protected:
+  // Method 2 or 3.
   Complex method(int code) {
-    norm.method_code = code;
+    norm.method_code = static_cast<Method>(code);
     Complex w{-7.0f, -7.0f};
-    calc_method_2_3(w, norm, path, console);
+    calc_method_2_3(w, norm, path, state, console);
     return w;
   }
 
   NormParams norm;
+  Method2State state;
   PathParams path;
   std::istringstream in;
   std::ostringstream out;

@@ -29,10 +29,11 @@ double curvature_correction_db(const terra::Run& run) {
   PathParams ground = run.path;
   ground.h_lower_km = ground.h_upper_km = 0;
   Complex plane, curved;
-  norm.method_code = 2;
-  calc_method_2_3(plane, norm, ground, console);
-  norm.method_code = 3;
-  calc_method_2_3(curved, norm, ground, console);
+  Method2State state;
+  norm.method_code = Method::flat_earth;
+  calc_method_2_3(plane, norm, ground, state, console);
+  norm.method_code = Method::flat_earth_curved;
+  calc_method_2_3(curved, norm, ground, state, console);
   return std::abs(db(curved) - db(plane));
 }
 

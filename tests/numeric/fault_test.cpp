@@ -48,7 +48,6 @@ TEST(FaultTrap, TrappedFaultsAreReportedByName) {
 
 TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
   EXPECT_EQ(trunc_to_int(-2.9L), -2);
-  EXPECT_EQ(floor_to_int(-2.1L), -3);
   EXPECT_EQ(trunc_to_int(2147483647.9L), 2147483647);
   for (const Ext out_of_range : {2147483648.0L, -2147483649.0L}) {
     try {
@@ -58,7 +57,6 @@ TEST(FaultTrap, OutOfRangeConversionIsAnOverflow) {
       EXPECT_EQ(raised.fault, Fault::overflow);
     }
   }
-  EXPECT_THROW(floor_to_int(-2147483648.5L), FaultRaised);
 }
 
 // A positive frequency far below the range, 1e-40 MHz, puts the ground's

@@ -53,7 +53,7 @@ TEST(SelectMethod, BranchesAndThresholds) {
   };
   for (Row& row : rows) {
     select_method(0, row.norm);
-    EXPECT_EQ(row.norm.method_code, row.method) << row.name;
+    EXPECT_EQ(static_cast<int32_t>(row.norm.method_code), row.method) << row.name;
   }
 }
 
@@ -63,7 +63,7 @@ TEST(SelectMethod, GroundAntennasNeverGiveRayOptics) {
     for (float x = 0.01f; x < 50.0f; x *= 1.3f) {
       NormParams norm = regime(q, 0, 0, x);
       select_method(0, norm);
-      EXPECT_NE(norm.method_code, 1) << q.re << " X " << x;
+      EXPECT_NE(norm.method_code, Method::ray_optics) << q.re << " X " << x;
     }
   }
 }
@@ -71,7 +71,7 @@ TEST(SelectMethod, GroundAntennasNeverGiveRayOptics) {
 TEST(SelectMethod, MethodFiveStaysOnceUsed) {
   NormParams norm = regime({1.0f, -1.0f}, 100, 50, 5.0f);  // ray optics by the tree
   select_method(3, norm);
-  EXPECT_EQ(norm.method_code, 5);
+  EXPECT_EQ(norm.method_code, Method::residue_series);
 }
 
 // The start-up case through the dialog: 8 km gives method 2, 10 to 40 km
@@ -88,7 +88,7 @@ TEST(SelectMethod, StartupCaseDistances) {
     run->path.theta = run->path.d_km / run->path.a_eff_km;
     run->norm.x_dist = run->norm.m_param * run->path.theta;
     select_method(run->control.flag_m5, run->norm);
-    EXPECT_EQ(run->norm.method_code, row.method) << row.d_km << " km";
+    EXPECT_EQ(static_cast<int32_t>(run->norm.method_code), row.method) << row.d_km << " km";
   }
 }
 

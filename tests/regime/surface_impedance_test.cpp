@@ -14,19 +14,19 @@ TEST(SurfaceImpedance, MatchesIndependentValues) {
   struct Row {
     const char* name;
     Complex eps_c;
-    int32_t ipol;
+    Polarisation polarisation;
     float c;
     double re, im;
   } rows[] = {
-      {"10 MHz medium ground, vertical, grazing", {10.0f, -18.0f}, 1, 1.0f, 0.1901244431234031, 0.10637858429489865},
-      {"10 MHz medium ground, horizontal, grazing", {10.0f, -18.0f}, 2, 1.0f, 3.816058948542207, -2.3584541332722697},
-      {"permittivity below 1, vertical", {0.5f, -0.018f}, 1, 1.0f, 0.07627280565715529, -1.4116967512430698},
-      {"permittivity below 1, horizontal", {0.5f, -0.018f}, 2, 1.0f, 0.012725861306202384, -0.7072212861233637},
-      {"normal incidence, vertical", {10.0f, -18.0f}, 1, 0.0f, 0.1899331445249098, 0.1117572983242836},
-      {"normal incidence, horizontal", {10.0f, -18.0f}, 2, 0.0f, 3.9109628150862035, -2.3012236182055408},
+      {"10 MHz medium ground, vertical, grazing", {10.0f, -18.0f}, Polarisation::vertical, 1.0f, 0.1901244431234031, 0.10637858429489865},
+      {"10 MHz medium ground, horizontal, grazing", {10.0f, -18.0f}, Polarisation::horizontal, 1.0f, 3.816058948542207, -2.3584541332722697},
+      {"permittivity below 1, vertical", {0.5f, -0.018f}, Polarisation::vertical, 1.0f, 0.07627280565715529, -1.4116967512430698},
+      {"permittivity below 1, horizontal", {0.5f, -0.018f}, Polarisation::horizontal, 1.0f, 0.012725861306202384, -0.7072212861233637},
+      {"normal incidence, vertical", {10.0f, -18.0f}, Polarisation::vertical, 0.0f, 0.1899331445249098, 0.1117572983242836},
+      {"normal incidence, horizontal", {10.0f, -18.0f}, Polarisation::horizontal, 0.0f, 3.9109628150862035, -2.3012236182055408},
   };
   for (const Row& row : rows) {
-    const Complex delta = surface_impedance(row.eps_c, row.ipol, row.c);
+    const Complex delta = surface_impedance(row.eps_c, row.polarisation, row.c);
     const double scale = std::hypot(row.re, row.im);
     EXPECT_NEAR(delta.re, row.re, 4e-7 * scale) << row.name;
     EXPECT_NEAR(delta.im, row.im, 4e-7 * scale) << row.name;
@@ -35,7 +35,7 @@ TEST(SurfaceImpedance, MatchesIndependentValues) {
 
 TEST(SurfaceImpedance, PrincipalRootHasPositiveRealPart) {
   // eps_r 0.5 puts eps_c - 1 just below the negative real axis.
-  const Complex delta = surface_impedance({0.5f, -1e-4f}, 2, 1.0f);
+  const Complex delta = surface_impedance({0.5f, -1e-4f}, Polarisation::horizontal, 1.0f);
   EXPECT_GT(delta.re, 0.0f);
   EXPECT_NEAR(delta.im, -std::sqrt(0.5), 1e-6);
 }

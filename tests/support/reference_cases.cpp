@@ -93,9 +93,9 @@ DistanceResult compute_reference_case(const ReferenceCase& r) {
     console::Console console(in, out, false);
     auto run = run_dialog(console);
     compute_distance(*run, console);
-    result.method_code = run->norm.method_code;
+    result.method_code = static_cast<int>(run->norm.method_code);
     result.w = run->atten_w;
-    result.extended_path = run->method_5.extended_path || run->method_6.extended_path;
+    result.extended_path = extended_path_taken(*run);
   }
   result.console_output = out.str();
   return result;

@@ -37,7 +37,7 @@ std::unique_ptr<Run> reference_run(const ReferenceCase& reference);
 struct DistanceResult {
   int method_code;
   Complex w;
-  bool extended_path;  // method 5 or 6 recomputed the distance in extended precision
+  bool extended_path;  // method 2, 5 or 6 recomputed the distance in extended precision
   std::string console_output;  // everything the run wrote, dialog included
 };
 DistanceResult compute_reference_case(const ReferenceCase& reference);

@@ -52,8 +52,6 @@ Heights checked_heights(double h_lower_m, double h_upper_m) {
   return {lower, upper};
 }
 
-Method method_of(int32_t code) { return static_cast<Method>(code); }
-
 }  // namespace
 
 struct Engine::State {
@@ -73,7 +71,7 @@ struct Engine::State {
     }
     r.fs_loss_db = values.fs_loss_db.value();
     r.w = {run.atten_w.re, run.atten_w.im};
-    r.method = method_of(run.norm.method_code);
+    r.method = run.norm.method_code;
     r.diagnostics = diagnostics.take_lines();
     return r;
   }

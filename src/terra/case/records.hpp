@@ -5,6 +5,7 @@
 
 #include "terra/numeric/complex.hpp"
 #include "terra/numeric/real.hpp"
+#include "terra/codes.hpp"
 
 namespace terra {
 
@@ -43,7 +44,7 @@ struct NormParams {
   Real y_upper;        // k h_upper / m
   Real y_lower;        // k h_lower / m
   Real m_param;        // (k a / 2)^0.3333333
-  int32_t method_code = 0;
+  Method method_code{};  // none before the first selection
 };
 
 // The physical quantities of the path.
@@ -54,9 +55,12 @@ struct PathParams {
   Complex eps_c;       // complex relative permittivity
   Real h_upper_km;
   Real h_lower_km;
-  int32_t ipol = 1;    // 1 vertical, 2 horizontal
+  int32_t ipol = 1;    // 1 vertical, 2 horizontal, as typed
   Real theta;          // central angle d / a
   Real k_wave;         // free-space wave number, 1/km
 };
+
+// The polarisation of an ipol the dialog has accepted.
+inline Polarisation polarisation_of(int32_t ipol) { return static_cast<Polarisation>(ipol); }
 
 }  // namespace terra

@@ -8,6 +8,7 @@
 #include "terra/diffraction/method_4.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/method_6.hpp"
+#include "terra/flatearth/method_2_3.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
 
 namespace terra {
@@ -23,6 +24,7 @@ struct Run {
 
   ReflGeom refl;
   AiryW airy;
+  Method2State method_2;
   Method4Coefficients method_4;
   Method5Cache method_5;
   Method6State method_6;

@@ -21,16 +21,20 @@ const Format distance_stalled{lit(" THE INCREMENT NO LONGER ADVANCES THE DISTANC
 void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
   RunControl& control = run.control;
   switch (run.norm.method_code) {
-    case 1: return calc_method_1(run.atten_w, run.path, run.refl, diagnostics);
-    case 2:
-    case 3: return calc_method_2_3(run.atten_w, run.norm, run.path, diagnostics);
-    case 4: return calc_method_4(run.atten_w, control.flag_m4, run.norm, run.method_4);
-    case 5: return calc_method_5(run.atten_w, control.flag_m5, run.norm, run.method_5, run.airy, diagnostics);
-    default:
-      return calc_method_6(run.atten_w, control.flag_m6, run.norm, run.path, run.method_6, run.airy, run.refl,
-                           diagnostics);
+    case Method::ray_optics: return calc_method_1(run.atten_w, run.path, run.refl, diagnostics);
+    case Method::flat_earth:
+    case Method::flat_earth_curved: return calc_method_2_3(run.atten_w, run.norm, run.path, run.method_2, diagnostics);
+    case Method::small_distance_series: return calc_method_4(run.atten_w, control.flag_m4, run.norm, run.method_4);
+    case Method::residue_series:
+      return calc_method_5(run.atten_w, control.flag_m5, run.norm, run.method_5, run.airy, diagnostics);
+    case Method::contour_integral: break;
   }
+  calc_method_6(run.atten_w, control.flag_m6, run.norm, run.path, run.method_6, run.airy, run.refl, diagnostics);
 }
+
+// W is the field relative to the one over a perfectly conducting plane, which
+// is twice the free-space field: the transmission loss takes off 20 log10 2.
+constexpr float perfect_ground_gain_db = 6.02f;
 
 }  // namespace
 
@@ -59,8 +63,17 @@ RowValues row_values(const Run& run) {
   if (!row.has_decibels) return row;
   row.db_atten = 20.0L * log10l(w_abs);
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
-  row.tx_loss_db = (s - row.db_atten) - 6.02f;
+  row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
   return row;
+}
+
+bool extended_path_taken(const Run& run) {
+  switch (run.norm.method_code) {
+    case Method::flat_earth: return run.method_2.extended_path;
+    case Method::residue_series: return run.method_5.extended_path;
+    case Method::contour_integral: return run.method_6.extended_path;
+    default: return false;
+  }
 }
 
 void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {

@@ -30,6 +30,11 @@ void compute_distance(Run& run, console::DiagnosticSink& diagnostics);
 // The row of the distance just computed.
 RowValues row_values(const Run& run);
 
+// Whether the method of the distance just computed (2, 5 or 6) found its
+// single-precision value short of significance and computed the distance
+// again in extended precision.
+bool extended_path_taken(const Run& run);
+
 // The table of run.control's range: from the first distance in steps of the
 // increment, the distance accumulated in single precision and compared
 // unrounded with the last. The table also ends when the stored distance stops

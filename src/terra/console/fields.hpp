@@ -11,7 +11,7 @@ namespace terra::console {
 
 // Field conversions: pure functions that append the w characters of one
 // field to out. Every numeric field is right-justified with leading blanks;
-// a text longer than w becomes w asterisks.
+// a text longer than w is cut to its first w characters.
 //
 // Fw.d and Ew.d work from the exact decimal expansion of the single-precision
 // value, keep at most seven significant digits (zeros after them), round half

@@ -13,7 +13,10 @@ constexpr Complex i_sqrt_pi{0.0f, 1.772454f};         // i sqrt(pi), held to 7 d
 constexpr CExt real(Ext x) { return {x, 0}; }
 
 // A_K = c_K p_K(q) e^(i pi K/4), each evaluated in the grouping written and
-// stored once. The powers q^k and the phases e^(i pi K/4) are stored as they
+// stored once. The factors c_K and the coefficients of p_10 are rationals
+// held to 7 digits: 1.333333 = 4/3, 0.5333333 = 8/15, 0.1666667 = 1/6,
+// 0.152381 = 16/105, 0.04166667 = 1/24, 0.03386243 = 32/945,
+// 0.06772487 = 64/945, 0.05820106 = 11/189, 0.02592593 = 7/270. The powers q^k and the phases e^(i pi K/4) are stored as they
 // are formed, each from the stored one before.
 void build_coefficients(const Complex& q_imp, std::array<Complex, series_terms>& a) {
   std::array<Complex, series_terms + 1> powers{};  // powers[k] = q^k, k = 1 ... 10

@@ -150,7 +150,7 @@ void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const P
   if (!sum) {
     // The integrand is below the single-precision range: ray optics instead.
     calc_method_1(atten_w, path, geom, diagnostics);
-    norm.method_code = 1;
+    norm.method_code = Method::ray_optics;
     return;
   }
   state.significance_loss = single_rounding * significance_loss(error_squares, abs(*sum));

@@ -1,12 +1,9 @@
 #include "terra/flatearth/method_2_3.hpp"
+#include "terra/flatearth/method_2_ext.hpp"
 #include "terra/flatearth/werf.hpp"
 
 namespace terra {
 namespace {
-
-// Beyond this |u| the asymptotic series replaces the error function; there
-// the two forms agree to about 1e-7 while F itself is about 2e-4.
-constexpr float asymptotic_switch = 50.0f;
 
 constexpr Complex i_sqrt_pi{0.0f, 1.772454f};  // i sqrt(pi), held to 7 digits
 
@@ -23,7 +20,7 @@ Complex asymptotic_f(const Complex& u) {
 }  // namespace
 
 Complex flat_earth_f(const Complex& u, console::DiagnosticSink& diagnostics) {
-  if (abs(CExt(u)) > asymptotic_switch) return asymptotic_f(u);
+  if (abs(CExt(u)) > flat_earth_asymptotic_switch) return asymptotic_f(u);
   const CExt wu = CExt(werf(u, diagnostics)) * CExt(u);
   return wu * CExt(i_sqrt_pi) + CExt{1.0, 0};
 }

@@ -42,7 +42,7 @@ void calc_method_1(Complex& atten_w, const PathParams& path, ReflGeom& geom, con
   const Real divergence = divergence_factor(path, geom, c, s, radius_lower, radius_upper, p1, p2);
 
   // Plane-wave reflection coefficient of the ground at the grazing angle.
-  const CExt impedance = surface_impedance(path.eps_c, path.ipol, c);
+  const CExt impedance = surface_impedance(path.eps_c, polarisation_of(path.ipol), c);
   const CExt sine{s, 0};
   const Complex reflection = (sine - impedance) / (sine + impedance);
 

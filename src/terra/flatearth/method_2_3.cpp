@@ -1,21 +1,18 @@
 #include "terra/flatearth/method_2_3.hpp"
 
+#include "terra/console/format.hpp"
+#include "terra/flatearth/method_2_ext.hpp"
 #include "terra/regime/surface_impedance.hpp"
 
 namespace terra {
 namespace {
 
-constexpr int32_t curvature_corrected = 3;
 
 // u = sqrt(k d) Delta (-1 + i)/2, so that u^2 = -i k d Delta^2 / 2 is the
 // numerical distance.
 constexpr Complex root_factor{-0.5f, 0.5f};
 
 constexpr Complex minus_i_sqrt_pi{0.0f, -1.772454f};  // -i sqrt(pi), held to 7 digits
-
-// Below this relative path difference R2 - R1 is taken from its small-angle
-// form 2 h1 h2 / d rather than from the difference of two near-equal lengths.
-constexpr float small_path_difference = 0.001f;
 
 // The two first curvature corrections of the flat-earth function, in powers
 // of q^-3, for the numerical distance p = u^2:
@@ -45,10 +42,41 @@ Complex height_gain(const Complex& w, const Complex& q, Real y) {
   return (CExt{1.0, 0} - CExt(q) * static_cast<Ext>(y)) * CExt(w);
 }
 
+// The largest error of W, as a fraction of |W|, that a printed row tolerates
+// (0.09 dB) before the distance is computed again in extended precision.
+constexpr Ext largest_significance_loss = 0.01L;
+
+// Relative errors of the single-precision terms: a few roundings of the stored
+// lengths, cosines, impedance and reflection coefficient per ray term.
+constexpr Ext single_rounding = 0x1p-24L;
+constexpr Ext term_error = 4 * single_rounding;
+
+// Relative error of the single-precision error function at u: the degree-8
+// series about the grid point nearest to |Re u| + i |Im u| loses up to 6e-4
+// at a cell corner (|h| = 0.71) next to the origin, and its remainder falls as
+// |h|^9; elsewhere the roundings and the rational form leave about 2e-6.
+Ext werf_error(const Complex& u) {
+  const Ext x = fabsl(u.re), y = fabsl(u.im);
+  constexpr Ext corner_error = 6e-4L, corner_h2 = 0.5L, floor_error = 2e-6L;
+  if (!(x < 4.5L && y < 3.5L)) return floor_error;
+  const Ext hx = x - floorl(x + 0.5L), hy = y - floorl(y + 0.5L);
+  return floor_error + corner_error * powl((hx * hx + hy * hy) / corner_h2, 4.5L);
+}
+
+const console::Format no_significant_value{
+    console::lit(" FLAT-EARTH RAYS CANCEL BEYOND EXTENDED PRECISION: RELATIVE ERROR ="), console::E(14, 6),
+    console::lit(" - NO VALUE")};
+
+// The single-precision elevated path: W and its estimated error.
+struct ElevatedPath {
+  Complex w;
+  Ext error;  // estimated absolute error of w
+};
+
 // Both antennas on a plane: direct ray, ground-reflected ray with the plane
 // wave reflection coefficient, and the Norton surface wave
 // W = (C1 + C2 e^(-i phi) (Rc + (1 - Rc) F(u2))) / 2.
-Complex elevated_path(const PathParams& path, console::DiagnosticSink& diagnostics) {
+ElevatedPath elevated_path(const PathParams& path, console::DiagnosticSink& diagnostics) {
   const Real d = path.d_km;
   const Real k = path.k_wave;
   const Real h_sum = path.h_upper_km + path.h_lower_km;
@@ -58,16 +86,19 @@ Complex elevated_path(const PathParams& path, console::DiagnosticSink& diagnosti
   const Real r2 = sqrtl(static_cast<Ext>(h_sum) * h_sum + dd);          // reflected ray
 
   Real phi;
+  Ext phi_error;  // absolute, in units of the single rounding
   if ((r2 - r1) / r2 < small_path_difference) {
     phi = k * path.h_lower_km * path.h_upper_km * 2.0f / d;
+    phi_error = 2 * phi;
   } else {
     phi = (r2 - r1) * k;
+    phi_error = 2 * k * r2;  // the difference of two rounded lengths
   }
 
   const Real c1 = d / r1;      // cosine of the direct ray's elevation
   const Real c2 = d / r2;      // cosine of the grazing angle psi
   const Real s = h_sum / r2;   // sine of psi
-  const Complex delta2 = surface_impedance(path.eps_c, path.ipol, c2);
+  const Complex delta2 = surface_impedance(path.eps_c, polarisation_of(path.ipol), c2);
   const CExt s_plus = CExt{s, 0} + CExt(delta2);
   const Complex rc = (CExt{s, 0} - CExt(delta2)) / s_plus;
   const Complex u2 = (s_plus / static_cast<Ext>(c2)) * (sqrtl(k * r2) * CExt(root_factor));
@@ -75,20 +106,43 @@ Complex elevated_path(const PathParams& path, console::DiagnosticSink& diagnosti
   const Complex e = CExt{cos(phi), -sin(phi)} * static_cast<Ext>(c2);
 
   const CExt reflected = (CExt(rc) + (CExt{1.0, 0} - CExt(rc)) * CExt(f2)) * CExt(e);
-  return (reflected + CExt{c1, 0}) * 0.5L;
+  const CExt surface_scale = (CExt{1.0, 0} - CExt(rc)) * CExt(e);
+  const ElevatedPathTerms terms{c1, abs(CExt(rc) * CExt(e)), abs(surface_scale * CExt(f2)), abs(surface_scale),
+                                abs(CExt(f2) - CExt{1.0, 0}), abs(CExt(u2))};
+  return {(reflected + CExt{c1, 0}) * 0.5L,
+          elevated_path_error(terms, term_error, single_rounding * phi_error, werf_error(u2))};
+}
+
+// The elevated path again in extended precision where the single-precision
+// value may be off by more than the largest tolerated loss; without a value
+// where even that cannot carry it.
+Complex elevated_path_checked(const PathParams& path, Method2State& state, console::DiagnosticSink& diagnostics) {
+  const ElevatedPath single = elevated_path(path, diagnostics);
+  if (!(single.error > largest_significance_loss * abs(CExt(single.w)))) return single.w;
+  state.extended_path = true;
+  const ElevatedPathExt extended = elevated_path_ext(path);
+  const Ext w_abs = abs(extended.w);
+  if (extended.error > largest_significance_loss * w_abs) {
+    state.no_value = true;
+    diagnostics.write(no_significant_value, {Real(w_abs > 0 ? extended.error / w_abs : 1.0L)});
+    return Complex{};
+  }
+  return extended.w;
 }
 
 }  // namespace
 
-void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams& path, console::DiagnosticSink& diagnostics) {
+void calc_method_2_3(Complex& atten_w, const NormParams& norm, const PathParams& path, Method2State& state,
+                     console::DiagnosticSink& diagnostics) {
+  state = Method2State{};
   if (!(path.d_km > 0)) {
     atten_w = Complex{1.0f, 0.0f};
     return;
   }
   const Real h_sum = path.h_upper_km + path.h_lower_km;
-  const bool curved = norm.method_code == curvature_corrected;
+  const bool curved = norm.method_code == Method::flat_earth_curved;
   if (h_sum > 0 && !curved) {
-    atten_w = elevated_path(path, diagnostics);
+    atten_w = elevated_path_checked(path, state, diagnostics);
     return;
   }
 

@@ -50,7 +50,4 @@ inline int32_t trunc_to_int(float x) {
   return static_cast<int32_t>(x);
 }
 
-// Largest integer not above x, with the same range check.
-int32_t floor_to_int(Ext x);
-
 }  // namespace terra

@@ -2,10 +2,10 @@
 
 namespace terra {
 
-Complex surface_impedance(const Complex& eps_c, int32_t ipol, Real c) {
+Complex surface_impedance(const Complex& eps_c, Polarisation polarisation, Real c) {
   const CExt z{eps_c.re - c * c, eps_c.im};
   Complex impedance = sqrt(z);
-  if (ipol == 1) impedance = impedance / eps_c;
+  if (polarisation == Polarisation::vertical) impedance = impedance / eps_c;
   return impedance;
 }
 
