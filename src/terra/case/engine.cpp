@@ -60,8 +60,7 @@ struct Engine::State {
   console::LineRecorder diagnostics;
 
   // The row of the distance just computed, with the lines written at it.
-  Row row() {
-    const RowValues values = row_values(run);
+  Row row(const RowValues& values) {
     Row r{};
     r.d_km = values.d_km.value();
     if (values.has_decibels) {
@@ -77,10 +76,10 @@ struct Engine::State {
   }
 
   // Inside the model's floating-point environment, computes the distances
-  // that compute_table sets in turn: each row is kept
-  // until a distance raises a fault or stops, which ends the table with the
-  // rows before it. The work kept from the broken distance is not trusted
-  // again: the case is derived afresh, as by a new-case pass.
+  // that compute_table sets in turn. The flags are checked once a distance
+  // and its decibel values are computed; a fault or a stop ends the table
+  // with the rows before it. The work kept from the broken distance is not
+  // trusted again: the case is derived afresh, as by a new-case pass.
   template <class ComputeTable>
   Table compute(ComputeTable&& compute_table) {
     Table table;
@@ -96,16 +95,12 @@ struct Engine::State {
     };
     try {
       compute_table([&] {
+        const RowValues values = row_values(run);
         if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
           end_with(TableStatus::arithmetic_fault, fault_name(*fault));
           return false;
         }
-        Row r = row();
-        if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
-          end_with(TableStatus::arithmetic_fault, fault_name(*fault));
-          return false;
-        }
-        table.rows.push_back(std::move(r));
+        table.rows.push_back(row(values));
         return true;
       });
     } catch (const console::ComputationStopped&) {
