@@ -1,5 +1,6 @@
 // Nothing changes but the rows that methods 2, 5 and 6 compute again in
-// extended precision: on the dense grid of support/dense_grid.hpp every table
+// extended precision: on the dense grid of support/dense_grid.hpp, and on the
+// sweep of the stated range of support/range_sweep.hpp, every table
 // prints exactly the lines it printed before that recomputation existed,
 // except at the distances where it is taken. tests/data/dense_grid_digests.txt
 // holds, for each table in order, the FNV-1a digest of its lines as the
@@ -24,6 +25,7 @@
 
 #include "support/dense_grid.hpp"
 #include "support/program_process.hpp"
+#include "support/range_sweep.hpp"
 #include "support/table_rows.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
@@ -112,10 +114,11 @@ std::string hex(uint32_t x) {
 void write_baseline(const std::string& program, const std::string& path,
                     const std::vector<testing::GridSession>& sessions) {
   std::ofstream file(path);
-  file << "# FNV-1a digests of the tables of the dense grid (tests/support/dense_grid.hpp) as printed\n"
-          "# before any distance was computed again in extended precision (commit ae10bae), without the\n"
-          "# lines of the distances that are now recomputed: one line per session, a digest per table.\n"
-          "# Written by tests/transcripts/dense_grid_test.cpp (see there).\n";
+  file << "# FNV-1a digests of the tables of the dense grid (tests/support/dense_grid.hpp) and of the\n"
+          "# range sweep (tests/support/range_sweep.hpp) as printed before any distance was computed again\n"
+          "# in extended precision (commit ae10bae), without the lines of the distances that are now\n"
+          "# recomputed: one line per session, a digest per table. Written by\n"
+          "# tests/transcripts/dense_grid_test.cpp (see there).\n";
   for (const testing::GridSession& session : sessions) {
     testing::ProcessSetup setup;
     setup.typed = session.typed;
@@ -131,8 +134,17 @@ void write_baseline(const std::string& program, const std::string& path,
   }
 }
 
+// The dense grid's sessions, then those of the range sweep.
+std::vector<testing::GridSession> all_sessions() {
+  std::vector<testing::GridSession> sessions = testing::dense_grid_sessions();
+  for (const testing::SweepCase& c : testing::sweep_cases()) {
+    sessions.push_back({"range sweep, " + c.name, c.typed, testing::sweep_tables_per_case});
+  }
+  return sessions;
+}
+
 TEST(DenseGrid, NoByteChangesExceptWhereTheExtendedPathIsTaken) {
-  const std::vector<testing::GridSession> sessions = testing::dense_grid_sessions();
+  const std::vector<testing::GridSession> sessions = all_sessions();
   std::string path = std::string(TERRA_TEST_DATA_DIR) + "/dense_grid_digests.txt";
   const char* baseline_program = std::getenv("TERRA_DENSE_GRID_BASELINE");
   const char* written = std::getenv("TERRA_DENSE_GRID_DIGESTS");
