@@ -11,5 +11,6 @@ void bind_grounds(pybind11::module_& module);
 void bind_results(pybind11::module_& module);
 // Engine and table.
 void bind_engine(pybind11::module_& module);
+void bind_mixed_path(pybind11::module_& module);
 
 }  // namespace terra::python

@@ -6,6 +6,7 @@
 
 #include "arguments.hpp"
 #include "bindings.hpp"
+#include "docstrings.hpp"
 #include "results.hpp"
 
 namespace terra::python {
@@ -26,11 +27,7 @@ class SharedEngine {
 
  public:
   void new_case(const Case& c) {
-    try {
-      exclusive([&] { engine_.new_case(c); });
-    } catch (const ArithmeticFault& fault) {
-      raise_computation_fault(fault.what(), std::nullopt, {}, py::cast(table_result(Table{})));
-    }
+    exclusive([&] { engine_.new_case(c); });
   }
   void new_heights(double h_lower_m, double h_upper_m) {
     exclusive([&] { engine_.new_heights(h_lower_m, h_upper_m); });
@@ -46,30 +43,6 @@ class SharedEngine {
     return exclusive([&] { return engine_.current_case(); });
   }
 };
-
-constexpr const char* case_keywords_doc =
-    "    freq_mhz: radio frequency in MHz (> 0; the methods are made for 0.03 to 30 MHz).\n"
-    "    erp_kw: effective radiated power in kW (> 0).\n"
-    "    polarisation: 'vertical' or 'horizontal' ('v', 'h', 1 or 2 also do).\n"
-    "    k_factor: effective earth radius divided by the true earth radius (> 0).\n"
-    "    sigma_sm: ground conductivity in S/m (> 0); default 0.01.\n"
-    "    eps_r: ground permittivity relative to free space (> 0); default 10.\n"
-    "    ground: name of a ground of terra.GROUNDS, in place of sigma_sm and eps_r.\n"
-    "    h_lower_m: height of the lower antenna in m (>= 0).\n"
-    "    h_upper_m: height of the higher antenna in m (>= h_lower_m).\n";
-
-constexpr const char* distances_doc =
-    "    d_km: the distances in km: a tuple (first, increment, last) walks them as the console does\n"
-    "        (first > 0, increment > 0, accumulated in single precision, up to last); any other\n"
-    "        array-like gives the distances themselves (each > 0), computed in that order.\n";
-
-constexpr const char* table_returns_doc =
-    "Returns a terra.Table of numpy arrays: d_km (km), e_dbu (dB(uV/m); NaN below the single-precision\n"
-    "range), tx_loss_db (dB), fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and\n"
-    "diagnostics, the console's diagnostic lines by row index. Every number is the single-precision value\n"
-    "that the console program prints, exactly. The computation runs without the GIL.\n\n"
-    "Raises ValueError for a refused input, naming the quantity, the value and the rule, and\n"
-    "terra.ComputationFault, carrying the rows before it, for a table that a fault ends.";
 
 // The case's keyword arguments, with the dialog's start-up values as defaults.
 auto case_keywords() {
@@ -122,7 +95,8 @@ void bind_case(py::module_& module) {
 void bind_engine(py::module_& module) {
   bind_case(module);
   const std::string table_doc = std::string("Field strength and losses of one case at a set of distances.\n\n") +
-                                "Arguments:\n" + case_keywords_doc + distances_doc + "\n" + table_returns_doc;
+                                "Arguments:\n" + docs::radio + docs::ground + docs::heights + docs::distances +
+                                "\nReturns a terra.Table of " + docs::columns;
   std::apply([&](auto... keywords) {
     module.def("table", &table, py::arg("freq_mhz"), keywords..., py::arg("d_km") = start_up_range(),
                table_doc.c_str());
@@ -136,7 +110,7 @@ void bind_engine(py::module_& module) {
   engine.def(py::init<>());
   const std::string new_case_doc =
       std::string("Starts a new case, as the dialog's new-case pass; the engine keeps its case when the\n") +
-      "new one is refused.\n\nArguments:\n" + case_keywords_doc + "\n" +
+      "new one is refused.\n\nArguments:\n" + docs::radio + docs::ground + docs::heights + "\n" +
       "Raises ValueError for a refused input and terra.ComputationFault for a case whose derived\n"
       "quantities leave the single-precision range.";
   std::apply([&](auto... keywords) {
@@ -147,7 +121,8 @@ void bind_engine(py::module_& module) {
              "heights and distances: the case and the mode roots of the residue series stay.\n"
              "Raises ValueError for refused heights.");
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
-                                       "Arguments:\n" + distances_doc + "\n" + table_returns_doc;
+                                       "Arguments:\n" + docs::distances + "\nReturns a terra.Table of " +
+                                       docs::columns;
   engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
 }

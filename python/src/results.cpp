@@ -22,8 +22,8 @@ constexpr const char* computation_fault_doc =
 
 }  // namespace
 
-void raise_computation_fault(const std::string& fault, std::optional<double> d_km,
-                             const std::vector<std::string>& stop_lines, py::object rows) {
+void set_computation_fault(const std::string& fault, std::optional<double> d_km,
+                           const std::vector<std::string>& stop_lines, py::object rows) {
   const std::string where = d_km ? " at " + py::repr(py::float_(*d_km)).cast<std::string>() + " km" : "";
   py::object error = py::reinterpret_borrow<py::object>(computation_fault)(fault + where);
   error.attr("fault") = fault;
@@ -31,6 +31,11 @@ void raise_computation_fault(const std::string& fault, std::optional<double> d_k
   error.attr("table") = std::move(rows);
   error.attr("stop_lines") = py::cast(stop_lines);
   PyErr_SetObject(computation_fault.ptr(), error.ptr());
+}
+
+void raise_computation_fault(const std::string& fault, std::optional<double> d_km,
+                             const std::vector<std::string>& stop_lines, py::object rows) {
+  set_computation_fault(fault, d_km, stop_lines, std::move(rows));
   throw py::error_already_set();
 }
 
@@ -60,6 +65,15 @@ void bind_results(py::module_& module) {
       .def("__len__", [](const TableArrays& t) { return t.d_km.size(); })
       .def("__repr__", [](const TableArrays& t) {
         return "<terra.Table of " + std::to_string(t.d_km.size()) + " rows>";
+      });
+
+  py::class_<MixedPathArrays, TableArrays>(
+      module, "MixedPathTable",
+      "The rows of a mixed path as numpy arrays: the columns of a terra.Table, where w is NaN and\n"
+      "method 0 beyond the first section (the sums give a field strength, not a phase).")
+      .def_readonly("section_end", &MixedPathArrays::section_end, "True where the distance ends a section.")
+      .def("__repr__", [](const MixedPathArrays& t) {
+        return "<terra.MixedPathTable of " + std::to_string(t.d_km.size()) + " rows>";
       });
 
   computation_fault = PyErr_NewExceptionWithDoc("terra.ComputationFault", computation_fault_doc,

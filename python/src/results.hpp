@@ -69,9 +69,13 @@ void fill_columns(TableArrays& out, const std::vector<RowType>& rows) {
   }
 }
 
-// Raises terra.ComputationFault for a table that a fault or a stop ended at
-// d_km (none for a case that faults before its first distance), with the
-// rows computed before it.
+// Sets terra.ComputationFault as the error of the call, for a table that a
+// fault or a stop ended at d_km (none for a case that faults before its
+// first distance), with the rows computed before it.
+void set_computation_fault(const std::string& fault, std::optional<double> d_km,
+                           const std::vector<std::string>& stop_lines, py::object rows);
+
+// The same, raised.
 [[noreturn]] void raise_computation_fault(const std::string& fault, std::optional<double> d_km,
                                           const std::vector<std::string>& stop_lines, py::object rows);
 
@@ -86,5 +90,11 @@ Arrays complete_or_raise(const TableType& table, Arrays arrays) {
 
 // terra.Table of the engine's table, or the fault raised.
 TableArrays table_result(const Table& table);
+
+// A mixed-path table: the columns of a table, where W is NaN and the method 0
+// beyond the first section, and whether each distance ends a section.
+struct MixedPathArrays : TableArrays {
+  py::array_t<bool> section_end;
+};
 
 }  // namespace terra::python

@@ -9,6 +9,8 @@ table
     The table of one case at a set of distances.
 Engine
     One run of the console program, for tables of one case at several heights.
+mixed_path
+    The field along a path of several grounds.
 GROUNDS
     The named ground types of the standard ground-wave curves, by name.
 ComputationFault
@@ -19,9 +21,10 @@ plot
 
 import importlib
 
-from ._terra import GROUNDS, Case, ComputationFault, Engine, Ground, Table, table
+from ._terra import GROUNDS, Case, ComputationFault, Engine, Ground, MixedPathTable, Table, mixed_path, table
 
-__all__ = ["table", "Engine", "Table", "Case", "GROUNDS", "Ground", "ComputationFault", "plot"]
+__all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground", "ComputationFault",
+           "plot"]
 
 
 def __getattr__(name):

@@ -6,10 +6,20 @@ import os
 import pytest
 
 
+def program(variable):
+    path = os.environ.get(variable)
+    if not path or not os.access(path, os.X_OK):
+        pytest.fail(f"{variable} must name a program of this build")
+    return path
+
+
 @pytest.fixture(scope="session")
 def terra_program():
     """Path of the console program of the same build."""
-    path = os.environ.get("TERRA_PROGRAM")
-    if not path or not os.access(path, os.X_OK):
-        pytest.fail("TERRA_PROGRAM must name the console program of this build")
-    return path
+    return program("TERRA_PROGRAM")
+
+
+@pytest.fixture(scope="session")
+def terra_batch():
+    """Path of the batch command of the same build."""
+    return program("TERRA_BATCH")

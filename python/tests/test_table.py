@@ -2,6 +2,7 @@
 stateful use, refused inputs and faults."""
 
 import math
+import subprocess
 
 import numpy as np
 import pytest
@@ -94,6 +95,22 @@ def test_refused_inputs_raise_value_error_naming_quantity_value_and_rule(argumen
     with pytest.raises(ValueError) as refused:
         terra.table(**arguments)
     assert str(refused.value) == message
+
+
+@pytest.mark.parametrize("options, arguments", [
+    (["--freq", "0"], dict(freq_mhz=0.0)),
+    (["--k", "-1"], dict(freq_mhz=10.0, k_factor=-1.0)),
+    (["--pol", "circular"], dict(freq_mhz=10.0, polarisation="circular")),
+    (["--ground", "marsh"], dict(freq_mhz=10.0, ground="marsh")),
+    (["--heights", "30,10"], dict(freq_mhz=10.0, h_lower_m=30.0, h_upper_m=10.0)),
+    (["--dist", "10,-1,100"], dict(freq_mhz=10.0, d_km=(10.0, -1.0, 100.0))),
+])
+def test_refusals_say_what_the_batch_command_says(options, arguments, terra_batch):
+    run = subprocess.run([terra_batch, *options], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 2
+    with pytest.raises(ValueError) as refused:
+        terra.table(**arguments)
+    assert run.stderr.strip() == f"terra-batch: {options[0]}: {refused.value}"
 
 
 def test_refused_case_leaves_the_engine_its_case():

@@ -148,6 +148,4 @@ ParsedCommand parse_command_line(int argc, const char* const* argv) {
   return {std::move(parser.command), exit_status::ok};
 }
 
-std::string help_text() { return Parser().app.help(); }
-
 }  // namespace terra::batch

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "batch/number_text.hpp"
+#include "batch/values.hpp"
 #include "terra/mixed_path.hpp"
 
 namespace terra::batch {
@@ -95,8 +96,10 @@ CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayou
     if (table.status != TableStatus::complete) {
       outcome.messages.push_back(fault_message(spec, table.status, table.fault, table.fault_d_km, table.stop_lines));
       outcome.status = exit_status::fault;
+    } else {
+      for (const std::string& line : table.stop_lines) outcome.messages.push_back(spec.origin + ": note: " + std::string(trim(line)));
     }
-    append_rows(outcome.rows, layout, spec, output_rows(table.rows));
+    append_rows(outcome.rows, layout, spec, output_rows(table.rows), table.stop_lines);
   };
   try {
     if (spec.path.empty()) {

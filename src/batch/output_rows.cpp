@@ -6,6 +6,7 @@
 #include "batch/csv.hpp"
 #include "batch/number_text.hpp"
 #include "batch/table_records.hpp"
+#include "batch/values.hpp"
 
 namespace terra::batch {
 namespace {
@@ -31,10 +32,9 @@ std::string polarisation_name(Polarisation polarisation) {
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
+    if (trim(line).empty()) continue;
     if (!text.empty()) text += "; ";
-    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    text += trim(line);
   }
   return text;
 }
@@ -128,8 +128,8 @@ std::string output_header(const OutputLayout& layout) {
 }
 
 void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
-                 std::span<const OutputRow> rows) {
-  if (layout.format == OutputFormat::table) return append_table_records(out, spec, rows);
+                 std::span<const OutputRow> rows, std::span<const std::string> end_lines) {
+  if (layout.format == OutputFormat::table) return append_table_records(out, spec, rows, end_lines);
   const auto chosen = columns(layout);
   for (const OutputRow& row : rows) {
     if (layout.format == OutputFormat::csv) {

@@ -36,8 +36,10 @@ OutputRow output_row(const MixedPathRow& row);
 // The first line of the output (the CSV header), empty for the other formats.
 std::string output_header(const OutputLayout& layout);
 
-// The lines of one case's rows.
+// The lines of one case's rows. end_lines are the console lines written after
+// the last row (a stop's, or a note that ends the table), which only the
+// console table shows: the other formats report them on standard error.
 void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
-                 std::span<const OutputRow> rows);
+                 std::span<const OutputRow> rows, std::span<const std::string> end_lines);
 
 }  // namespace terra::batch

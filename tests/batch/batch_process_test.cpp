@@ -239,6 +239,16 @@ TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
     EXPECT_EQ(result.status, 4) << f.name;
     EXPECT_EQ(result.err, f.message) << f.name;
   }
+
+  // A file beyond the file-size limit: neither it nor its temporary is left.
+  Scratch scratch;
+  const fs::path file = scratch.folder / "rows.csv";
+  const ProcessResult limited = run_process({.shell_setup = "ulimit -f 1",
+                                             .program = TERRA_BATCH_PATH,
+                                             .arguments = {"--dist", "1,1,1000", "--output", file.string()}});
+  EXPECT_EQ(limited.status, 4);
+  EXPECT_EQ(limited.err, "terra-batch: cannot write to " + file.string() + ": File too large\n");
+  EXPECT_TRUE(fs::is_empty(scratch.folder));
 }
 
 TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {

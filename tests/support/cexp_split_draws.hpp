@@ -114,9 +114,9 @@ inline void previous_cexp_split(const Complex& z, Complex& w, int32_t& n) {
 // Whether the new and the previous kernel store the same n and the same
 // bits in both components.
 inline bool kernels_agree(const Complex& z) {
-  Complex w_new, w_old;
-  int32_t n_new = 0, n_old = 0;
-  cexp_split(z, w_new, n_new);
+  const auto [w_new, n_new] = cexp_split(z);
+  Complex w_old;
+  int32_t n_old = 0;
   previous_cexp_split(z, w_old, n_old);
   return n_new == n_old && std::bit_cast<uint64_t>(w_new) == std::bit_cast<uint64_t>(w_old);
 }

@@ -102,12 +102,12 @@ CosSin cos_sin(float x) {
 
 }  // namespace
 
-void cexp_split(const Complex& z, Complex& w, int32_t& n) {
-  n = trunc_to_int(z.re);
+Split cexp_split(const Complex& z) {
+  const int32_t n = trunc_to_int(z.re);
   const Real r = z.re - static_cast<Ext>(n);
   const Ext scale = exp_below_one(r.value());
   const CosSin angle = cos_sin(z.im);
-  w = CExt{scale * angle.cos, scale * angle.sin};
+  return {CExt{scale * angle.cos, scale * angle.sin}, n};
 }
 
 }  // namespace terra

@@ -32,9 +32,7 @@ bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 // Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
 Split height_gain(const Complex& t, Real y, AiryW& airy) {
   const Complex shifted{t.re - y, t.im};
-  Split gain;
-  gain.mantissa = airy.airy_w(shifted, 1, 0, gain.exponent);
-  return gain;
+  return airy.airy_w(shifted, AiryKind::w1, 0);
 }
 
 // The distance-independent factor of mode k (index i): the height-gain ratios
@@ -42,20 +40,18 @@ Split height_gain(const Complex& t, Real y, AiryW& airy) {
 void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
                 console::DiagnosticSink& diagnostics) {
   if (refine) {
-    Complex w_before, w_prime_before;
-    int32_t n_w_before, n_w_prime_before;
-    refine_mode_root(i, norm.q_imp, c.root[i], w_before, n_w_before, w_prime_before, n_w_prime_before, airy,
-                     diagnostics);
+    Split w_before, w_prime_before;
+    refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
     // The refinement's w belongs to the root before its last correction
     // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
     // there by the factor 1 + q delta, up to tens of per cent, so the height
     // gains divide by w at the root itself.
-    c.w_root[i] = airy.airy_w(c.root[i], 1, 0, c.n_w_root[i]);
+    c.w_root[i] = airy.airy_w(c.root[i], AiryKind::w1, 0);
     c.roots_held = i + 1;
   }
   const Complex& t = c.root[i];
-  const CExt w_t = c.w_root[i];
-  const int32_t n_w = c.n_w_root[i];
+  const CExt w_t = c.w_root[i].mantissa;
+  const int32_t n_w = c.w_root[i].exponent;
   Complex g{1.0f, 0.0f};
   int32_t n_g = 0;
   if (norm.y_upper > 0.0f) {
@@ -126,10 +122,9 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     // Distance factor e^(-i X t_k) = E e^(n_E).
     const Complex& t = cache.root[i];
     const Complex phase{x * t.im, -(x * t.re)};
-    Complex e;
-    int32_t n_e;
-    cexp_split(phase, e, n_e);
-    term = (CExt(cache.factor[i]) * CExt(e)) * cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + n_e);
+    const Split e = cexp_split(phase);
+    term = (CExt(cache.factor[i]) * CExt(e.mantissa)) *
+           cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + e.exponent);
     sum = CExt(sum) + CExt(term);
     const Ext term_error = abs_sum(CExt(term)) * (static_cast<Ext>(cache.error_weight[i]) + x * cache.root_abs[i]);
     error_squares += term_error * term_error;

@@ -16,8 +16,7 @@ namespace terra {
 struct Method5Cache {
   static constexpr int max_modes = 150;
   std::array<Complex, max_modes> root{};     // T(k), root of w' - q w
-  std::array<Complex, max_modes> w_root{};   // W(k), mantissa of w at the root
-  std::array<int32_t, max_modes> n_w_root{}; // n_W(k), its exponent
+  std::array<Split, max_modes> w_root{};     // W(k) e^n_W(k), w at the root
   std::array<Complex, max_modes> factor{};   // G(k) = f_k(y_upper) f_k(y_lower) / (t_k - q^2), mantissa
   std::array<int32_t, max_modes> n_factor{}; // N(k), its exponent
   std::array<ExpIntMemo, max_modes> term_scale{};  // e^(N(k) + n_E) of the last distance

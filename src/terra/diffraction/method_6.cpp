@@ -41,19 +41,17 @@ Real ray_2_length(Real y1, Real y2, Real x) {
 
 // F(t) = h(t) g(t, y_lower) at a node, as a split value, with the height gain
 // of the higher antenna h(t) = w1(t - y_upper) / (w1'(t) - q w1(t)).
-void node_integrand(int32_t ray, const Complex& t, const NormParams& norm, AiryW& airy, Complex& f, int32_t& n) {
-  NodeW1 w1;
-  w1.w = airy.airy_w(t, 1, 0, w1.n_w);
-  w1.dw = airy.airy_w(t, 1, 1, w1.n_dw);
+Split node_integrand(int32_t ray, const Complex& t, const NormParams& norm, AiryW& airy) {
+  const NodeW1 w1{airy.airy_w(t, AiryKind::w1, 0), airy.airy_w(t, AiryKind::w1, 1)};
   // w1'(t)/w1(t) - q
-  const Complex r = CExt(w1.dw) / CExt(w1.w) * exp_int(w1.n_dw - w1.n_w) - CExt(norm.q_imp);
-  int32_t n_v;
-  const Complex v = airy.airy_w(Complex(t.re - norm.y_upper, t.im), 1, 0, n_v);
-  f = CExt(v) / CExt(w1.w) / CExt(r);
-  n = n_v - w1.n_w;
+  const Complex r = CExt(w1.dw.mantissa) / CExt(w1.w.mantissa) * exp_int(w1.dw.exponent - w1.w.exponent) -
+                    CExt(norm.q_imp);
+  const Split v = airy.airy_w(Complex(t.re - norm.y_upper, t.im), AiryKind::w1, 0);
+  Split f{CExt(v.mantissa) / CExt(w1.w.mantissa) / CExt(r), v.exponent - w1.w.exponent};
   if (norm.y_lower > 0.0f) {
-    apply_lower_gain(lower_gain_form(ray, t, norm.y_lower), t, norm.y_lower, norm.q_imp, w1, airy, f, n);
+    apply_lower_gain(lower_gain_form(ray, t, norm.y_lower), t, norm.y_lower, norm.q_imp, w1, airy, f);
   }
+  return f;
 }
 
 // The nodes of both rays and F there, for the present case and heights; the
@@ -74,7 +72,9 @@ void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
       const Real u = (gl48_node[k] * span + s.ray_len[j] + s.ray_start) * 0.5f;
       const Complex t(s.ray_origin + s.ray_dir[j] * u, u);
       s.ray_t[j][k] = t;
-      node_integrand(j + 1, t, norm, airy, s.ray_f[j][k], s.ray_n[j][k]);
+      const Split f = node_integrand(j + 1, t, norm, airy);
+      s.ray_f[j][k] = f.mantissa;
+      s.ray_n[j][k] = f.exponent;
       s.ray_error_weight[j][k] = contour_node_error_weight(CExt(t), norm.y_upper, norm.y_lower, s.ray_half[j]);
       s.ray_reach[j][k] = abs(CExt(t)) + abs(static_cast<Ext>(s.ray_half[j]));
     }
@@ -95,10 +95,9 @@ std::optional<CExt> contour_sum(const Method6State& s, Real x, Ext& error_square
     Complex sum;
     for (std::size_t k = 0; k < gl48_points; ++k) {
       const Complex z = CExt(Complex(0.0f, -x)) * CExt(s.ray_t[j][k]);  // -i X t
-      Complex e;
-      int32_t n;
-      cexp_split(z, e, n);
-      const Complex p = CExt(s.ray_f[j][k]) * CExt(e) * exp_int(static_cast<int64_t>(s.ray_n[j][k]) + n);
+      const Split e = cexp_split(z);
+      const Complex p =
+          CExt(s.ray_f[j][k]) * CExt(e.mantissa) * exp_int(static_cast<int64_t>(s.ray_n[j][k]) + e.exponent);
       if (abs_sum(p) == 0) return std::nullopt;
       const Complex term = CExt(d) * CExt(p) * static_cast<Ext>(gl48_weight[k]);
       sum = CExt(sum) + CExt(term);

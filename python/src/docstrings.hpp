@@ -1,0 +1,35 @@
+#pragma once
+
+// The parts of the docstrings that several functions share.
+
+namespace terra::python::docs {
+
+inline constexpr const char* radio =
+    "    freq_mhz: radio frequency in MHz (> 0; the methods are made for 0.03 to 30 MHz).\n"
+    "    erp_kw: effective radiated power in kW (> 0).\n"
+    "    polarisation: 'vertical' or 'horizontal' ('v', 'h', 1 or 2 also do).\n"
+    "    k_factor: effective earth radius divided by the true earth radius (> 0).\n";
+
+inline constexpr const char* ground =
+    "    sigma_sm: ground conductivity in S/m (> 0); default 0.01.\n"
+    "    eps_r: ground permittivity relative to free space (> 0); default 10.\n"
+    "    ground: name of a ground of terra.GROUNDS, in place of sigma_sm and eps_r.\n";
+
+inline constexpr const char* heights =
+    "    h_lower_m: height of the lower antenna in m (>= 0).\n"
+    "    h_upper_m: height of the higher antenna in m (>= h_lower_m).\n";
+
+inline constexpr const char* distances =
+    "    d_km: the distances in km: a tuple (first, increment, last) walks them as the console does\n"
+    "        (first > 0, increment > 0, accumulated in single precision, up to last); any other\n"
+    "        array-like gives the distances themselves (each > 0), computed in that order.\n";
+
+inline constexpr const char* columns =
+    "numpy arrays: d_km (km), e_dbu (dB(uV/m); NaN below the single-precision range), tx_loss_db (dB),\n"
+    "fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the console's\n"
+    "diagnostic lines by row index. Every number is the single-precision value that the console program\n"
+    "prints, exactly. The computation runs without the GIL.\n\n"
+    "Raises ValueError for a refused input, naming the quantity, the value and the rule, and\n"
+    "terra.ComputationFault, carrying the rows before it, for a table that a fault ends.";
+
+}  // namespace terra::python::docs

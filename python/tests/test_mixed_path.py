@@ -1,0 +1,75 @@
+"""terra.mixed_path: the rows of the batch command's --path, and the same
+refusals."""
+
+import json
+import subprocess
+
+import numpy as np
+import pytest
+
+import terra
+
+
+def batch_rows(terra_batch, *arguments):
+    run = subprocess.run([terra_batch, "--format", "jsonl", *arguments], capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    return [json.loads(line) for line in run.stdout.splitlines()]
+
+
+def single(value):
+    """A number of the batch's output (the shortest text of a single-precision value), NaN for none."""
+    return np.float32(np.nan if value is None else value)
+
+
+# Each path with the batch command's options for it, but the distances.
+PATHS = {
+    "sea then land": (dict(freq_mhz=1.0, sections=[("sea", 100.0), ("land", 200.0)], d_km=(50.0, 50.0, 300.0)),
+                      ["--freq", "1", "--path", "sea:100,land:200"]),
+    "land, sea, land, horizontal, raised": (
+        dict(freq_mhz=0.5, sections=[("land", 30.0), ((5.0, 70.0), 50.0), (0.003, 22.0, 20.0)],
+             polarisation="h", h_lower_m=10.0, h_upper_m=300.0, d_km=(5.0, 5.0, 100.0)),
+        ["--freq", "0.5", "--pol", "h", "--heights", "10,300", "--path", "land:30,5/70:50,0.003/22:20"]),
+    "distances as an array": (dict(freq_mhz=10.0, sections=[("dry", 40.0), ("sea", 60.0)], d_km=[1.0, 35.0, 99.5]),
+                              ["--freq", "10", "--path", "dry:40,sea:60"]),
+}
+
+
+@pytest.mark.parametrize("name", PATHS)
+def test_rows_are_the_batch_commands(name, terra_batch):
+    arguments, command_line = PATHS[name]
+    if isinstance(arguments["d_km"], tuple):
+        expected = batch_rows(terra_batch, *command_line, "--dist", ",".join(map(repr, arguments["d_km"])))
+    else:  # one run per distance, each with the section ends
+        runs = [batch_rows(terra_batch, *command_line, "--dist", repr(d)) for d in arguments["d_km"]]
+        expected = sorted({row["d_km"]: row for rows in runs for row in rows}.values(), key=lambda row: row["d_km"])
+    table = terra.mixed_path(**arguments)
+    assert len(table) == len(expected), name
+    for column in ("d_km", "e_dbu", "tx_loss_db", "fs_loss_db", "db_atten"):
+        assert np.array_equal(np.float32(getattr(table, column)), [single(row[column]) for row in expected],
+                              equal_nan=True), column
+    assert np.array_equal(np.float32(table.w.real), [single(row["w_re"]) for row in expected], equal_nan=True)
+    assert np.array_equal(np.float32(table.w.imag), [single(row["w_im"]) for row in expected], equal_nan=True)
+    assert list(table.method) == [row["method"] or 0 for row in expected]
+    assert all(row["note"] == "; ".join(table.diagnostics.get(i, [])) for i, row in enumerate(expected))
+
+
+def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
+    table = terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)], d_km=(50.0, 50.0, 300.0))
+    assert list(table.d_km[table.section_end]) == [100.0, 300.0]
+    sea = terra.table(1.0, ground="sea", d_km=[50.0, 100.0])
+    assert np.array_equal(table.w[:2], sea.w) and np.array_equal(table.e_dbu[:2], sea.e_dbu)
+    assert np.isnan(table.w[2:]).all() and not table.method[2:].any()
+    assert np.array_equal(terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)]).d_km, [100.0, 300.0])
+
+
+@pytest.mark.parametrize("sections, d_km, message", [
+    ([], (), "a mixed path needs at least one section"),
+    ([("sea", -5.0)], (), "section length must be > 0 km, got -5"),
+    ([("sea", 100.0)], (10.0, 10.0, 300.0), "distance must lie on the path, in (0, 100] km, got 110"),
+    ([("marsh", 5.0)], (), 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
+    (["sea"], (), "a path section is (ground, length_km) or (sigma_sm, eps_r, length_km), got 'sea'"),
+])
+def test_refused_paths(sections, d_km, message):
+    with pytest.raises(ValueError) as refused:
+        terra.mixed_path(1.0, sections, d_km=d_km)
+    assert str(refused.value) == message

@@ -1,0 +1,88 @@
+#include "terra/exact/residue_series_ext.hpp"
+
+#include <cmath>
+
+#include "terra/exact/mode_root_ext.hpp"
+#include "terra/exact/split_ext_ops.hpp"
+
+namespace terra::exact {
+namespace {
+
+constexpr CExt sqrt_pi_e_minus_i_pi_4{1.25331413731550025121L, -1.25331413731550025121L};
+// A term below this fraction of the sum, in this many consecutive falling
+// terms, ends the series.
+constexpr Ext term_tolerance = 1e-21L;
+constexpr int32_t quiet_terms_to_end = 3;
+constexpr Ext decay_margin = 50.0L;  // e^-50: a term far below any sum it meets
+
+Ext three_halves_power(const CExt& z) { return powl(abs(z), 1.5L); }
+
+}  // namespace
+
+void ResidueSeriesExt::set_heights(Ext y_upper, Ext y_lower) {
+  if (y_upper == y_upper_ && y_lower == y_lower_) return;
+  y_upper_ = y_upper;
+  y_lower_ = y_lower;
+  factors_.clear();
+}
+
+const ResidueSeriesExt::Mode& ResidueSeriesExt::mode(int32_t s) {
+  while (static_cast<int32_t>(modes_.size()) <= s) {
+    const CExt t = mode_root_ext(static_cast<int32_t>(modes_.size()), q_);
+    modes_.push_back({t, airy_w_ext(t, 1, 0)});
+  }
+  return modes_[s];
+}
+
+const ResidueSeriesExt::Factor& ResidueSeriesExt::factor(int32_t s) {
+  while (static_cast<int32_t>(factors_.size()) <= s) {
+    const Mode& m = mode(static_cast<int32_t>(factors_.size()));
+    SplitExt gain{{1, 0}, 0};
+    Ext phase = 2 * three_halves_power(m.t);
+    for (const Ext y : {y_upper_, y_lower_}) {
+      if (y > 0) {
+        const CExt shifted{m.t.re - y, m.t.im};
+        gain = gain * (airy_w_ext(shifted, 1, 0) / m.w);
+        phase += three_halves_power(shifted);
+      }
+    }
+    const CExt pole = CExt{1, 0} / (m.t - q_ * q_);
+    factors_.push_back({pole * gain.mantissa, gain.exponent, phase});
+  }
+  return factors_[s];
+}
+
+bool ResidueSeriesExt::ends_within_limit(Ext x) const {
+  const Ext last_root = powl(4.71238898038468985769L * (mode_limit + 0.75L), 2.0L / 3);  // |a_s| ~ ((3 pi/2)(s + 3/4))^(2/3)
+  const Ext decay = x * 0.866025403784438647L * last_root;
+  return decay - (y_upper_ + y_lower_) * sqrtl(last_root) > decay_margin;
+}
+
+Estimate ResidueSeriesExt::attenuation(Ext x) {
+  CExt sum;
+  Ext rounding = 0;
+  Ext last = 0, previous = 0;
+  int32_t quiet = 0;
+  for (int32_t s = 0; s < mode_limit && quiet < quiet_terms_to_end; ++s) {
+    const Mode& m = mode(s);
+    const Factor& f = factor(s);
+    const Term t = scaled_term(f.mantissa, static_cast<Ext>(f.exponent) + x * m.t.im, -x * m.t.re);
+    if (t.out_of_range) return {{}, no_digit_known};
+    const CExt term = t.value;
+    sum = sum + term;
+    previous = last;
+    last = abs(term);
+    rounding += rounding_of(x * abs(m.t) + f.phase) * last;
+    const bool falling = s > 0 && last <= previous;
+    quiet = falling && last <= term_tolerance * abs(sum) ? quiet + 1 : 0;
+  }
+  const Ext size = abs(sum);
+  // A series cut off at the mode limit is taken to leave out a term as large
+  // as its last one for every mode it summed.
+  const Ext truncation = quiet == quiet_terms_to_end ? 2 * last : mode_limit * last;
+  const Ext error = size > 0 ? (rounding + truncation) / size : no_digit_known;
+  const CExt w = sum * sqrtl(x) * sqrt_pi_e_minus_i_pi_4;
+  return {w, error};
+}
+
+}  // namespace terra::exact
