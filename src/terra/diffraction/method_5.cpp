@@ -1,5 +1,7 @@
 #include "terra/diffraction/method_5.hpp"
 
+#include <algorithm>
+
 
 #include "terra/diffraction/mode_term_error.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
@@ -68,8 +70,38 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
   c.factor[i] = CExt(g) / (CExt(t) - q * q);
   c.n_factor[i] = n_g;
   c.error_weight[i] = mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower);
-  c.root_abs[i] = abs(CExt(t));
+  c.error_weight_max[i] = i == 0 ? c.error_weight[i] : std::max(c.error_weight[i], c.error_weight_max[i - 1]);
+  c.root_abs[i] = i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1]));
   c.factors_held = i + 1;
+}
+
+// Term k (index i) of the series at the normalised distance x: the mode
+// factor times the distance factor e^(-i X t_k) = E e^(n_E), the exponents
+// combined as one integer.
+inline Complex mode_term(Method5Cache& c, int i, Real x) {
+  const Complex& t = c.root[i];
+  const Complex phase{x * t.im, -(x * t.re)};
+  const Split e = cexp_split(phase);
+  return (CExt(c.factor[i]) * CExt(e.mantissa)) * c.term_scale[i].at(static_cast<int64_t>(c.n_factor[i]) + e.exponent);
+}
+
+// Whether the rounding error of the sum of the first modes can exceed the
+// limit of its modulus. First a bound that costs nothing per mode: the moduli
+// summed times the largest relative error of a term (the errors grow with the
+// mode, and the weights are kept as running maxima); only where that bound
+// reaches the limit, the root-sum-square estimate from the terms formed again.
+bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, Ext moduli) {
+  const CExt s = sum;
+  const Ext sum_abs2 = s.re * s.re + s.im * s.im;
+  const int last = modes - 1;
+  const Ext bound = single_rounding * (c.error_weight_max[last] + x * c.root_abs[last]) * moduli;
+  if (bound * bound <= largest_significance_loss * largest_significance_loss * sum_abs2) return false;
+  Ext error_squares = 0;
+  for (int i = 0; i < modes; ++i) {
+    const Ext term_error = abs_sum(CExt(mode_term(c, i, x))) * (c.error_weight[i] + x * c.root_abs[i]);
+    error_squares += term_error * term_error;
+  }
+  return single_rounding * significance_loss(error_squares, sqrtl(sum_abs2)) > largest_significance_loss;
 }
 
 // The distance again in extended precision: its W, or zero with the line
@@ -109,7 +141,8 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;
-  Ext error_squares = 0;  // of the terms' errors, in units of the single rounding
+  Ext moduli = 0;  // sum of |Re| + |Im| of the terms
+  int modes = 0;
   bool converged = false;
   for (int k = 1; k <= Method5Cache::max_modes; ++k) {
     const int i = k - 1;
@@ -118,16 +151,10 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     if (flag_m5 < factors_valid || k > cache.factors_held) {
       build_mode(i, flag_m5 == new_case || k > cache.roots_held, norm, cache, airy, diagnostics);
     }
-
-    // Distance factor e^(-i X t_k) = E e^(n_E).
-    const Complex& t = cache.root[i];
-    const Complex phase{x * t.im, -(x * t.re)};
-    const Split e = cexp_split(phase);
-    term = (CExt(cache.factor[i]) * CExt(e.mantissa)) *
-           cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + e.exponent);
+    term = mode_term(cache, i, x);
     sum = CExt(sum) + CExt(term);
-    const Ext term_error = abs_sum(CExt(term)) * (static_cast<Ext>(cache.error_weight[i]) + x * cache.root_abs[i]);
-    error_squares += term_error * term_error;
+    moduli += abs_sum(CExt(term));
+    modes = k;
 
     if (k == 1) continue;
     if (is_zero(sum)) {
@@ -142,8 +169,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     }
   }
   flag_m5 = factors_valid;
-  cache.significance_loss = single_rounding * significance_loss(error_squares, abs(CExt(sum)));
-  if (cache.significance_loss > largest_significance_loss) {
+  if (loses_significance(cache, modes, x, sum, moduli)) {
     recompute_extended(atten_w, norm, cache, diagnostics);
     return;
   }
