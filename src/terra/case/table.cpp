@@ -85,13 +85,12 @@ bool extended_path_taken(const Run& run) {
   }
 }
 
-void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
+void walk_distances(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& distance_done) {
   PathParams& path = run.path;
   const RunControl& control = run.control;
   path.d_km = control.d_min_km;
   for (;;) {
-    compute_distance(run, diagnostics);
-    if (!row_done()) return;
+    if (!distance_done()) return;
     // The distance accumulates in single precision; the test uses the unrounded sum.
     const Ext next = path.d_km + control.d_step_km;
     const Real previous = path.d_km;
@@ -104,6 +103,13 @@ void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()
       return;
     }
   }
+}
+
+void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
+  walk_distances(run, diagnostics, [&] {
+    compute_distance(run, diagnostics);
+    return row_done();
+  });
 }
 
 void start_pass(RunControl& control) {
