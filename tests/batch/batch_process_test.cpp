@@ -8,7 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/program_process.hpp"
 
@@ -217,6 +222,35 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
                                              .arguments = {cases, "--jobs", "2", "--output", file.string()}});
   EXPECT_TRUE(stopped.timed_out);
   EXPECT_EQ(count_lines(read_file(file)), 101u);
+}
+
+// A link to a file replaces the file it names and stays a link; a replaced
+// file keeps its mode; a pipe (like a device) is written directly, never
+// replaced by a renamed file.
+TEST(BatchProcess, AnOutputFileNamedByALinkOrAPipe) {
+  Scratch scratch;
+  const fs::path real = scratch.folder / "real.csv", link = scratch.folder / "link.csv";
+  std::ofstream(real) << "old\n";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.csv", link);
+  EXPECT_EQ(run_batch_process({"--dist", "1,1,10", "--output", link.string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(count_lines(read_file(real)), 11u);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path pipe = scratch.folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = read_file(pipe); });
+  const ProcessResult through_pipe = run_batch_process({"--dist", "1,1,10", "--output", pipe.string()});
+  // A reader still waiting for a writer (the run never opened the pipe) gets an end of file.
+  if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+  reader.join();
+  EXPECT_EQ(through_pipe.status, 0) << through_pipe.err;
+  EXPECT_EQ(count_lines(piped), 11u);
+  EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 3);
 }
 
 TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
