@@ -36,7 +36,8 @@ TEST(BatchValues, NumbersAreWholeFiniteDecimalsInTheSingleRange) {
 }
 
 TEST(BatchValues, PolarisationDistancesAndPaths) {
-  for (const char* v : {"vertical", "V", "v", "1", " Vertical "}) EXPECT_EQ(parse_polarisation(v), Polarisation::vertical);
+  for (const char* v : {"vertical", "V", "v", "1", " Vertical "})
+    EXPECT_EQ(parse_polarisation(v), Polarisation::vertical) << v;
   for (const char* h : {"horizontal", "H", "h", "2"}) EXPECT_EQ(parse_polarisation(h), Polarisation::horizontal);
   for (const char* bad : {"", "0", "3", "1.0", "vert", "x"}) EXPECT_THROW(parse_polarisation(bad), BadValue) << bad;
 
