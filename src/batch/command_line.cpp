@@ -70,6 +70,12 @@ const char* const footer_text =
     "(--inputs adds freq,erp,pol,k,sigma,eps,h_lower,h_upper,path after case). Numbers are\n"
     "the shortest text that reads back to the computed single-precision value; a field\n"
     "below the single-precision range is empty (CSV) or null (JSON).\n"
+    "--accuracy exact computes W as the smooth-sphere attenuation function itself, with no\n"
+    "method approximation (homogeneous ground only; numbers: the shortest text of the\n"
+    "double), and adds the columns representation (residue_series or contour_integral),\n"
+    "error_estimate (relative error of W; 1: no digit known, W = 0) and within_domain\n"
+    "(1 where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the small-angle theory's\n"
+    "domain; 0 outside, where the row is computed all the same).\n"
     "\n"
     "Exit status: 0 all cases computed; 2 bad input (a bad option, or bad lines of the\n"
     "file, whose good lines are still computed); 3 a case stopped on an arithmetic fault\n"
@@ -94,6 +100,7 @@ struct Parser {
   std::vector<CaseOption> table = case_option_table();
   std::vector<std::string> texts = std::vector<std::string>(table.size());
   std::string format = "csv";
+  std::string accuracy = "specified";
 
   Parser() {
     app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION);
@@ -111,6 +118,10 @@ struct Parser {
         ->check(CLI::IsMember({"csv", "jsonl", "table"}))
         ->capture_default_str();
     app.add_flag("--inputs", command.layout.inputs, "add the case's input columns");
+    app.add_option("--accuracy", accuracy,
+                   "specified: the six methods, the console's numbers; exact: the smooth-sphere function itself")
+        ->check(CLI::IsMember({"specified", "exact"}))
+        ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
                    "output file, written under a temporary name and renamed when complete (default: standard output)")
         ->type_name("FILE");
@@ -128,6 +139,7 @@ struct Parser {
     command.layout.format = format == "jsonl"   ? OutputFormat::jsonl
                             : format == "table" ? OutputFormat::table
                                                 : OutputFormat::csv;
+    command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::specified;
   }
 };
 

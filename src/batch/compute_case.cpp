@@ -106,7 +106,10 @@ CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayou
   try {
     if (spec.path.empty()) {
       engine.new_case(spec.inputs);
-      finish(engine.table(spec.range));
+      finish(engine.table(spec.range, layout.accuracy));
+    } else if (layout.accuracy == Accuracy::exact) {
+      return {"", {spec.origin + " (case " + spec.label + "): exact accuracy is for a homogeneous ground, not a mixed path"},
+              exit_status::bad_input};
     } else {
       finish(mixed_path_table(engine, spec.inputs, spec.path, spec.range));
     }

@@ -324,3 +324,37 @@ TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
 
 }  // namespace
 }  // namespace terra::testing
+
+namespace terra::testing {
+namespace {
+
+// --accuracy exact: the exact columns after method, the integral within the
+// line of sight and the series beyond it, the domain marked; a mixed path
+// is refused with status 2.
+TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
+  const ProcessResult result = run_batch_process(
+      {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
+       "--accuracy", "exact"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string header, outside, within, beyond;
+  std::getline(lines, header);
+  std::getline(lines, outside);
+  std::getline(lines, within);
+  std::getline(lines, beyond);
+  EXPECT_EQ(header, "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note,"
+                    "representation,error_estimate,within_domain");
+  EXPECT_TRUE(outside.starts_with("1,250,")) << outside;
+  EXPECT_TRUE(outside.ends_with(",0")) << outside;
+  EXPECT_NE(within.find(",6,,contour_integral,"), std::string::npos) << within;
+  EXPECT_TRUE(within.ends_with(",1")) << within;
+  EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
+
+  const ProcessResult mixed =
+      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
+}
+
+}  // namespace
+}  // namespace terra::testing

@@ -67,6 +67,15 @@ RowValues row_values(const Run& run) {
   return row;
 }
 
+void write_row(const Run& run, DiagnosticSink& sink) {
+  const RowValues r = row_values(run);
+  if (r.has_decibels) {
+    sink.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
+  } else {
+    sink.write(table_row, {r.d_km, console::Value::unshowable(), console::Value::unshowable(), r.fs_loss_db});
+  }
+}
+
 bool extended_path_taken(const Run& run) {
   switch (run.norm.method_code) {
     case Method::flat_earth: return run.method_2.extended_path;
