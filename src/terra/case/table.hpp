@@ -30,6 +30,9 @@ void compute_distance(Run& run, console::DiagnosticSink& diagnostics);
 // The row of the distance just computed.
 RowValues row_values(const Run& run);
 
+// Writes that row as table_row.
+void write_row(const Run& run, console::DiagnosticSink& sink);
+
 // Whether the method of the distance just computed (2, 5 or 6) found its
 // single-precision value short of significance and computed the distance
 // again in extended precision.
