@@ -63,7 +63,7 @@ RowValues row_values(const Run& run) {
   const Ext w_abs = abs(CExt(run.atten_w));
   row.has_decibels = w_abs != 0;
   if (!row.has_decibels) return row;
-  row.db_atten = 20.0L * log10l(w_abs);
+  row.db_atten = 20.0L * log10(w_abs);
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
   row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
   return row;
