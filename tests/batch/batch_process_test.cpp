@@ -285,6 +285,27 @@ TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   EXPECT_TRUE(fs::is_empty(scratch.folder));
 }
 
+// A run of a few seconds: on a terminal (a pseudo-terminal of script(1))
+// standard error shows the progress line; redirected, it shows nothing.
+TEST(BatchProcess, ProgressLineOnlyOnATerminal) {
+  Scratch scratch;
+  std::string lines = "freq,d_min,d_step,d_max\n";
+  for (int i = 0; i < 240; ++i) lines += "1,1,0.5,10000\n";
+  const std::string cases = scratch.file("cases.csv", lines);
+  const std::string rows = (scratch.folder / "rows.csv").string();
+  const std::string command = std::string(TERRA_BATCH_PATH) + " " + cases + " --jobs 2 --output " + rows;
+  const ProcessResult terminal =
+      run_process({.program = "/usr/bin/script", .arguments = {"-qec", command, "/dev/null"}});
+  EXPECT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.out.find(" of 240 cases, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" cases/s, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" s left"), std::string::npos) << terminal.out;
+
+  const ProcessResult redirected = run_batch_process({cases, "--jobs", "2", "--output", rows});
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err, "");
+}
+
 TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
   const ProcessResult help = run_batch_process({"--help"});
   EXPECT_EQ(help.status, 0);
