@@ -144,6 +144,17 @@ def test_fault_raises_with_the_rows_computed_before_it(terra_program):
     assert_same_rows(engine.table([30.0]), terra.table(10.0, d_km=[30.0]))
 
 
+def test_case_beyond_the_single_precision_range_faults_before_any_distance():
+    engine = terra.Engine()
+    with pytest.raises(terra.ComputationFault) as raised:
+        engine.new_case(1.0, k_factor=3e38)  # the effective radius overflows
+    assert raised.value.fault == "the case's derived quantities raise overflow"
+    assert raised.value.d_km is None and len(raised.value.table) == 0
+    assert engine.case.k_factor == 1.0
+    with pytest.raises(terra.ComputationFault):
+        terra.table(3e38)
+
+
 def test_docstrings_give_the_units():
     units = [(terra.table, ("MHz", "kW", "S/m", "in m", "km", "dB(uV/m)")), (terra.Engine.new_case, ("MHz", "S/m")),
              (terra.Engine.table, ("km", "dB(uV/m)")), (terra.Engine.new_heights, ("m",))]
