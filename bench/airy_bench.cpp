@@ -10,12 +10,10 @@ using terra::AiryW;
 using terra::Complex;
 
 void BM_CexpSplit(benchmark::State& state) {
-  Complex w;
-  int32_t n = 0;
   float step = 1e-6f;
   for (auto _ : state) {
     step = -step;
-    terra::cexp_split(Complex{37.25f, -18.5f + step}, w, n);
+    const terra::Split w = terra::cexp_split(Complex{37.25f, -18.5f + step});
     benchmark::DoNotOptimize(w);
   }
 }
@@ -24,11 +22,10 @@ BENCHMARK(BM_CexpSplit);
 // A new argument each time, so the cache never answers.
 void airy_w_at(benchmark::State& state, Complex t) {
   AiryW airy;
-  int32_t n = 0;
   float step = 1e-6f;
   for (auto _ : state) {
     step = -step;
-    const Complex m = airy.airy_w(Complex{t.re + step, t.im}, 1, 0, n);
+    const terra::Split m = airy.airy_w(Complex{t.re + step, t.im}, terra::AiryKind::w1, 0);
     benchmark::DoNotOptimize(m);
   }
 }

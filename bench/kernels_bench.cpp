@@ -79,9 +79,9 @@ void BM_RefineModeRoot(benchmark::State& state) {
   constexpr int32_t modes_cycled = 8;
   int32_t s = 0;
   for (auto _ : state) {
-    Complex t, w, w_prime;
-    int32_t n_w, n_w_prime;
-    refine_mode_root(first_mode + s, q, t, w, n_w, w_prime, n_w_prime, airy, medium_ground_1mhz.console());
+    Complex t;
+    Split w, w_prime;
+    refine_mode_root(first_mode + s, q, t, w, w_prime, airy, medium_ground_1mhz.console());
     benchmark::DoNotOptimize(t);
     s = (s + 1) % modes_cycled;
   }

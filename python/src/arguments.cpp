@@ -48,6 +48,12 @@ GroundConstants ground_arguments(const std::optional<std::string>& ground, std::
   return {named->sigma_sm, named->eps_r};
 }
 
+Accuracy accuracy_argument(const std::string& accuracy) {
+  if (accuracy == "specified") return Accuracy::specified;
+  if (accuracy == "exact") return Accuracy::exact;
+  throw py::value_error("accuracy must be \"specified\" or \"exact\", got \"" + accuracy + "\"");
+}
+
 Distances distances_argument(const py::object& d_km) {
   using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
   const Array values = Array::ensure(d_km);

@@ -38,7 +38,4 @@ struct ParsedCommand {
 };
 ParsedCommand parse_command_line(int argc, const char* const* argv);
 
-// The --help text.
-std::string help_text();
-
 }  // namespace terra::batch

@@ -17,6 +17,9 @@ enum class OutputFormat { csv, jsonl, table };
 struct OutputLayout {
   OutputFormat format = OutputFormat::csv;
   bool inputs = false;  // the case's input columns after the case column
+  // How the tables are computed; exact rows add the columns representation,
+  // error_estimate and within_domain after method.
+  Accuracy accuracy = Accuracy::specified;
 };
 
 // One distance as written: a homogeneous row, or a mixed-path row, whose W
@@ -29,6 +32,7 @@ struct OutputRow {
   std::optional<std::complex<double>> w;
   std::optional<Method> method;
   std::vector<std::string> diagnostics;
+  std::optional<ExactEstimate> exact;
 };
 OutputRow output_row(const Row& row);
 OutputRow output_row(const MixedPathRow& row);
@@ -36,8 +40,10 @@ OutputRow output_row(const MixedPathRow& row);
 // The first line of the output (the CSV header), empty for the other formats.
 std::string output_header(const OutputLayout& layout);
 
-// The lines of one case's rows.
+// The lines of one case's rows. end_lines are the console lines written after
+// the last row (a stop's, or a note that ends the table), which only the
+// console table shows: the other formats report them on standard error.
 void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
-                 std::span<const OutputRow> rows);
+                 std::span<const OutputRow> rows, std::span<const std::string> end_lines);
 
 }  // namespace terra::batch

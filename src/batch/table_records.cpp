@@ -26,7 +26,8 @@ struct RecordWriter {
 
 }  // namespace
 
-void append_table_records(std::string& out, const CaseSpec& spec, std::span<const OutputRow> rows) {
+void append_table_records(std::string& out, const CaseSpec& spec, std::span<const OutputRow> rows,
+                          std::span<const std::string> end_lines) {
   RecordWriter writer{out, {}};
   const Case& c = spec.inputs;
   // The case identifier is a field of 20 characters, as the dialog reads it.
@@ -51,6 +52,7 @@ void append_table_records(std::string& out, const CaseSpec& spec, std::span<cons
       writer.write(table_row, {held(row.d_km), Value::unshowable(), Value::unshowable(), held(row.fs_loss_db)});
     }
   }
+  for (const std::string& line : end_lines) out += line + '\n';
 }
 
 }  // namespace terra::batch

@@ -20,7 +20,12 @@ constexpr long double seven_digit_rounding = 5e-7L;  // half a unit in the 7th s
 CLong to_long(const Complex& z) { return {z.re, z.im}; }
 
 // A split value M e^n as an extended complex (e^n in range for these tests).
-CLong value_of(const Complex& m, int32_t n) { return to_long(m) * expl(static_cast<long double>(n)); }
+CLong value_of(const Split& s) { return to_long(s.mantissa) * expl(static_cast<long double>(s.exponent)); }
+
+// airy_w of the kind the tables number 1 or 2.
+Split airy_w(AiryW& airy, const Complex& t, int32_t kind, int32_t deriv) {
+  return airy.airy_w(t, static_cast<AiryKind>(kind), deriv);
+}
 
 // Reference values of w1(t) = 2 sqrt(pi) e^(-i pi/6) Ai(t e^(-2 pi i/3)) and
 // w2(t) = 2 sqrt(pi) e^(+i pi/6) Ai(t e^(2 pi i/3)) and their derivatives in this
@@ -266,8 +271,7 @@ TEST(AiryW, ValuesAgainstIndependentValues) {
     const Complex t{r.t_re, r.t_im};
     for (int32_t deriv = 0; deriv <= 1; ++deriv) {
       AiryW airy;
-      int32_t n = 0;
-      const Complex m = airy.airy_w(t, r.kind, deriv, n);
+      const auto [m, n] = airy_w(airy, t, r.kind, deriv);
       const SplitRef& ref = deriv == 0 ? r.w : r.w_prime;
       // Compare mantissas on the reference's exponent; e^(n - N) is in range.
       const CLong got = to_long(m) * expl(static_cast<long double>(n - ref.exponent));
@@ -288,7 +292,6 @@ TEST(AiryW, ValuesAgainstIndependentValues) {
 
 TEST(AiryW, EdgeCasesOfTheReduction) {
   AiryW airy;
-  int32_t n = -1;
   // t = 0: the lattice point 0 with h = 0, so the sums are the entries.
   // sqrt(pi) (Bi(0) -+ i Ai(0)) and sqrt(pi) (Bi'(0) -+ i Ai'(0)), from mpmath.
   struct Row {
@@ -301,7 +304,7 @@ TEST(AiryW, EdgeCasesOfTheReduction) {
       {2, 1, 0.794570425308, -0.458745448942},
   };
   for (const Row& r : at_zero) {
-    const Complex m = airy.airy_w(Complex{0.0f, 0.0f}, r.kind, r.deriv, n);
+    const auto [m, n] = airy_w(airy, Complex{0.0f, 0.0f}, r.kind, r.deriv);
     EXPECT_EQ(n, 0);
     EXPECT_LE(std::abs(to_long(m) - CLong{r.re, r.im}), 4 * eps * std::abs(CLong{r.re, r.im}))
         << "kind " << r.kind << " deriv " << r.deriv;
@@ -309,15 +312,14 @@ TEST(AiryW, EdgeCasesOfTheReduction) {
 
   // t = 10, kind 1: mu = -zeta is real, about 21.1, so n = 21 and M e^21 is
   // sqrt(pi) Bi(10), M about 0.61.
-  const Complex m10 = airy.airy_w(Complex{10.0f, 0.0f}, 1, 0, n);
-  EXPECT_EQ(n, 21);
+  const auto [m10, n10] = airy_w(airy, Complex{10.0f, 0.0f}, 1, 0);
+  EXPECT_EQ(n10, 21);
   EXPECT_NEAR(m10.re, 0.6124, 1e-4);
 
   // z = -10 (from t = 10 e^(-i pi/3), kind 1) lies on the negative real axis
   // outside the lattice: both exponentials are kept, with n = 0 and unit scales.
   for (int32_t deriv = 0; deriv <= 1; ++deriv) {
-    airy.airy_w(Complex{5.0f, -8.660254f}, 1, deriv, n);
-    EXPECT_EQ(n, 0) << "deriv " << deriv;
+    EXPECT_EQ(airy_w(airy, Complex{5.0f, -8.660254f}, 1, deriv).exponent, 0) << "deriv " << deriv;
   }
 }
 
@@ -330,9 +332,8 @@ TEST(AiryW, KindsAreConjugate) {
   for (const Complex& t : ts) {
     for (int32_t deriv = 0; deriv <= 1; ++deriv) {
       AiryW airy;
-      int32_t n1 = 0, n2 = 0;
-      const Complex w1 = airy.airy_w(t, 1, deriv, n1);
-      const Complex w2 = airy.airy_w(Complex{t.re, -t.im}, 2, deriv, n2);
+      const auto [w1, n1] = airy_w(airy, t, 1, deriv);
+      const auto [w2, n2] = airy_w(airy, Complex{t.re, -t.im}, 2, deriv);
       EXPECT_EQ(w2, (Complex{w1.re, -w1.im})) << "t " << t.re << " " << t.im << " deriv " << deriv;
       EXPECT_EQ(n2, n1) << "t " << t.re << " " << t.im << " deriv " << deriv;
     }
@@ -357,9 +358,8 @@ TEST(AiryW, CacheReturnsWhatAFreshEvaluationGives) {
   AiryW shared;
   for (const Call& c : calls) {
     AiryW fresh;
-    int32_t n_shared = -7, n_fresh = -9;
-    const Complex m_shared = shared.airy_w(c.t, c.kind, c.deriv, n_shared);
-    const Complex m_fresh = fresh.airy_w(c.t, c.kind, c.deriv, n_fresh);
+    const auto [m_shared, n_shared] = airy_w(shared, c.t, c.kind, c.deriv);
+    const auto [m_fresh, n_fresh] = airy_w(fresh, c.t, c.kind, c.deriv);
     EXPECT_EQ(m_shared, m_fresh) << "t " << c.t.re << " " << c.t.im << " kind " << c.kind << " deriv " << c.deriv;
     EXPECT_EQ(n_shared, n_fresh) << "t " << c.t.re << " " << c.t.im << " kind " << c.kind << " deriv " << c.deriv;
   }
@@ -375,9 +375,7 @@ TEST(AiryW, WronskianOfTheTwoKinds) {
   for (const Complex& t : ts) {
     AiryW airy;
     const auto value = [&airy, &t](int32_t kind, int32_t deriv) {
-      int32_t n = 0;
-      const Complex m = airy.airy_w(t, kind, deriv, n);
-      return value_of(m, n);
+      return value_of(airy_w(airy, t, kind, deriv));
     };
     const CLong w1 = value(1, 0), w1p = value(1, 1), w2 = value(2, 0), w2p = value(2, 1);
     const CLong wronskian = w1 * w2p - w1p * w2;
@@ -427,13 +425,9 @@ TEST(AiryW, ContinuousAcrossTheLatticeEdge) {
     ASSERT_TRUE(found) << e.what;
     for (int32_t deriv = 0; deriv <= 1; ++deriv) {
       AiryW airy;
-      int32_t n = 0;
-      const Complex m_in = airy.airy_w(t_in, 1, deriv, n);
-      const CLong in = value_of(m_in, n);
-      const Complex m_other = airy.airy_w(t_in, 1, 1 - deriv, n);
-      const CLong other = value_of(m_other, n);
-      const Complex m_out = airy.airy_w(t_out, 1, deriv, n);
-      const CLong out = value_of(m_out, n);
+      const CLong in = value_of(airy_w(airy, t_in, 1, deriv));
+      const CLong other = value_of(airy_w(airy, t_in, 1, 1 - deriv));
+      const CLong out = value_of(airy_w(airy, t_out, 1, deriv));
       const CLong w = deriv == 0 ? in : other, w_prime = deriv == 0 ? other : in;
       // The change over the step: |w'| |dt| for w, |w''| |dt| = |t w| |dt| for w'.
       const long double slope = deriv == 0 ? std::abs(w_prime) : std::abs(to_long(t_in) * w);
@@ -464,9 +458,7 @@ TEST(CexpSplit, IntegerPartAndMantissa) {
       {0.5f, 2.4e7f, 0},      {0.5f, 3.0e7f, 0},
   };
   for (const Row& r : rows) {
-    Complex w;
-    int32_t n = 0;
-    cexp_split(Complex{r.re, r.im}, w, n);
+    const auto [w, n] = cexp_split(Complex{r.re, r.im});
     EXPECT_EQ(n, r.n) << r.re << " " << r.im;
     const long double scale = expl(static_cast<long double>(r.re) - r.n);
     const long double re = scale * cosl(r.im), im = scale * sinl(r.im);

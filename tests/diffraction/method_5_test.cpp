@@ -119,7 +119,7 @@ TEST(Method5, NewHeightsReuseTheRoots) {
   // The held roots are taken as they are: a marked one shows in its factor.
   Method5Run marked;
   marked.fresh(norm_for(q, 3.0f, 0.0f, 0.0f));
-  marked.cache.w_root[0] = CExt(marked.cache.w_root[0]) * 2.0L;
+  marked.cache.w_root[0].mantissa = CExt(marked.cache.w_root[0].mantissa) * 2.0L;
   flag = 2;
   marked.call(flag, raised);
   EXPECT_NEAR(marked.cache.factor[0].re, 0.25 * reference.cache.factor[0].re,

@@ -87,13 +87,10 @@ TEST(Method6LowerGain, ValuesAgainstHighPrecision) {
   };
   AiryW airy;
   for (const Row& r : rows) {
-    NodeW1 w1;
-    w1.w = airy.airy_w(r.t, 1, 0, w1.n_w);
-    w1.dw = airy.airy_w(r.t, 1, 1, w1.n_dw);
-    Complex f{1.0f, 0.0f};
-    int32_t n = 0;
-    apply_lower_gain(lower_gain_form(r.ray, r.t, r.y), r.t, r.y, r.q, w1, airy, f, n);
-    const CExt g = CExt(f) * exp_int(n);
+    const NodeW1 w1{airy.airy_w(r.t, AiryKind::w1, 0), airy.airy_w(r.t, AiryKind::w1, 1)};
+    Split f{{1.0f, 0.0f}, 0};
+    apply_lower_gain(lower_gain_form(r.ray, r.t, r.y), r.t, r.y, r.q, w1, airy, f);
+    const CExt g = CExt(f.mantissa) * exp_int(f.exponent);
     const CExt expected{r.g_re, r.g_im};
     EXPECT_LE(abs(g - expected) / abs(expected), r.rel_bound) << r.name;
   }

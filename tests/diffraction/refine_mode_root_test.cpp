@@ -13,8 +13,8 @@ namespace terra {
 namespace {
 
 struct Refined {
-  Complex t, w, w_prime;
-  int32_t n_w = 0, n_w_prime = 0;
+  Complex t;
+  Split w, w_prime;
   std::string console_output;
 };
 
@@ -25,7 +25,7 @@ Refined refine(int32_t s, Complex q) {
   {
     console::Console console(in, out, false);
     AiryW airy;
-    refine_mode_root(s, q, r.t, r.w, r.n_w, r.w_prime, r.n_w_prime, airy, console);
+    refine_mode_root(s, q, r.t, r.w, r.w_prime, airy, console);
   }
   r.console_output = out.str();
   return r;
@@ -63,7 +63,8 @@ TEST(RefineModeRoot, ConvergesOnTheRoot) {
     EXPECT_EQ(r.console_output, "") << row.name;
     // w and w' belong to a point within the tolerance of the root, where
     // w'/w - q is about (t - q^2) times the distance from the root.
-    const CExt ratio = (CExt(r.w_prime) / CExt(r.w)) * exp_int(int64_t{r.n_w_prime} - r.n_w);
+    const CExt ratio =
+        (CExt(r.w_prime.mantissa) / CExt(r.w.mantissa)) * exp_int(int64_t{r.w_prime.exponent} - r.w.exponent);
     const CExt q = row.q;
     const Ext slope = abs(CExt(r.t) - q * q);
     EXPECT_LT(abs(ratio - q), 2 * 5e-6 * size * slope + 1e-6 * abs(q)) << row.name;
@@ -78,10 +79,9 @@ TEST(RefineModeRoot, ReturnsTheValuesAtTheLastPointOfEvaluation) {
   mode_roots(0, q, start);
   const Refined r = refine(0, q);
   AiryW airy;
-  int32_t n_start = 0;
-  const Complex w_start = airy.airy_w(start, 1, 0, n_start);
-  EXPECT_EQ(r.w, w_start);
-  EXPECT_EQ(r.n_w, n_start);
+  const Split w_start = airy.airy_w(start, AiryKind::w1, 0);
+  EXPECT_EQ(r.w.mantissa, w_start.mantissa);
+  EXPECT_EQ(r.w.exponent, w_start.exponent);
 }
 
 // Where two roots meet (q^2 = t as well as w' = q w; mpmath gives

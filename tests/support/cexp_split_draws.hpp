@@ -5,7 +5,7 @@
 // double library's expl and cos and sin by cosl and sinl on the same exactly
 // reduced angle. Both are extended-precision evaluations of the same
 // function, so no stored component may differ. Used by a test on a million
-// draws and by tools/cexp_split_compare.cpp on 10^9 and more.
+// draws and by tools/kernel_compare.cpp on 10^9 and more.
 //
 // Over the range sweep, the transcripts and the timing tables the program
 // passes Re z in [-701, 164] and Im z in [-683, 312] (method 5's distance
@@ -114,9 +114,9 @@ inline void previous_cexp_split(const Complex& z, Complex& w, int32_t& n) {
 // Whether the new and the previous kernel store the same n and the same
 // bits in both components.
 inline bool kernels_agree(const Complex& z) {
-  Complex w_new, w_old;
-  int32_t n_new = 0, n_old = 0;
-  cexp_split(z, w_new, n_new);
+  const auto [w_new, n_new] = cexp_split(z);
+  Complex w_old;
+  int32_t n_old = 0;
   previous_cexp_split(z, w_old, n_old);
   return n_new == n_old && std::bit_cast<uint64_t>(w_new) == std::bit_cast<uint64_t>(w_old);
 }

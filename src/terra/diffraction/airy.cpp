@@ -90,21 +90,21 @@ Complex asym_sum(int32_t highest, int32_t deriv, const Complex& x, bool negate) 
 //   Ai'(z) = f s (-e^-zeta sum v_k (-1/zeta)^k + i e^zeta sum v_k zeta^-k),
 // s = sqrt z, f = z^(-1/4) / (2 sqrt(pi)), the second exponential only with
 // two_exp_. Both exponentials are scaled by the larger of them, e^n.
-Complex AiryW::asymptotic(const Complex& z, int32_t deriv, int32_t& n) {
+Split AiryW::asymptotic(const Complex& z, int32_t deriv) {
   const Complex s = sqrt(CExt(z));
   const Complex f = CExt{inv_two_sqrt_pi, 0} / sqrt(CExt(s));
   const Complex mu = -(two_thirds * (CExt(z) * CExt(s)));  // -zeta
   const Real zeta_abs2 = static_cast<Ext>(mu.re) * mu.re + static_cast<Ext>(mu.im) * mu.im;
-  Complex e;  // e^-zeta = e e^n0
-  int32_t n0 = 0;
-  cexp_split(mu, e, n0);
+  const Split e_split = cexp_split(mu);  // e^-zeta = e e^n0
+  const Complex& e = e_split.mantissa;
+  const int32_t n0 = e_split.exponent;
 
   // 2 pi/3 < arg z <= pi: e^zeta matters while Re(-zeta) is small.
   if (mu.im > 0 && mu.re < two_exp_limit) two_exp_ = true;
 
   Real scale_1 = 1.0f;
   Real scale_2 = 0.0f;
-  n = n0;
+  int32_t n = n0;
   if (two_exp_) {
     if (n0 > 0) {
       scale_2 = n0 <= largest_scale_exponent ? exp_int(-2 * static_cast<int64_t>(n0)) : 0.0L;
@@ -127,17 +127,18 @@ Complex AiryW::asymptotic(const Complex& z, int32_t deriv, int32_t& n) {
   }
   r = CExt(r) * CExt(f);
   if (deriv == 1) r = CExt(r) * CExt(s);
-  return r;
+  return {r, n};
 }
 
-Complex AiryW::airy_w(const Complex& t, int32_t kind, int32_t deriv, int32_t& n) {
+Split AiryW::airy_w(const Complex& t, AiryKind kind, int32_t deriv) {
   // Reduce to Ai at z = t e^(-+2 pi i/3) in the closed upper half plane,
   // using Ai(conj z) = conj Ai(z).
-  const Complex z_rotated = CExt(t) * CExt(kind == 1 ? rotation_kind_1 : rotation_kind_2);
+  const Complex z_rotated = CExt(t) * CExt(kind == AiryKind::w1 ? rotation_kind_1 : rotation_kind_2);
   const bool folded = z_rotated.im < 0;
   const Complex z = folded ? Complex(conj(CExt(z_rotated))) : z_rotated;
 
   Complex r;
+  int32_t n;
   if (holds_argument_ && z == z_last_ && (deriv == 0 ? r0_valid_ : r1_valid_)) {
     r = deriv == 0 ? r0_ : r1_;
     n = n_last_;
@@ -160,7 +161,9 @@ Complex AiryW::airy_w(const Complex& t, int32_t kind, int32_t deriv, int32_t& n)
       r = deriv == 0 ? r0_ : r1_;
       n = 0;
     } else {
-      r = asymptotic(z, deriv, n);
+      const Split a = asymptotic(z, deriv);
+      r = a.mantissa;
+      n = a.exponent;
       (deriv == 0 ? r0_ : r1_) = r;
       (deriv == 0 ? r0_valid_ : r1_valid_) = true;
     }
@@ -168,9 +171,9 @@ Complex AiryW::airy_w(const Complex& t, int32_t kind, int32_t deriv, int32_t& n)
   }
 
   // 2 sqrt(pi) e^(-+i pi/6), times the rotation again for the derivative.
-  const Complex factor{deriv == 0 ? sqrt_3pi : -sqrt_3pi, kind == 2 ? sqrt_pi : -sqrt_pi};
+  const Complex factor{deriv == 0 ? sqrt_3pi : -sqrt_3pi, kind == AiryKind::w2 ? sqrt_pi : -sqrt_pi};
   const CExt m = folded ? conj(CExt(r)) : CExt(r);
-  return CExt(factor) * m;
+  return {CExt(factor) * m, n};
 }
 
 }  // namespace terra

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include "terra/diffraction/cexp_split.hpp"
 #include "terra/numeric/complex.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
+
+// The two kinds of the Airy-type functions below.
+enum class AiryKind { w1 = 1, w2 = 2 };
 
 // The Airy-type functions of the mode theory and their first derivatives:
 //   kind 1: w(t) = sqrt(pi) (Bi(t) - i Ai(t)) = 2 sqrt(pi) e^(-i pi/6) Ai(t e^(-2 pi i/3)),
@@ -19,12 +24,11 @@ namespace terra {
 // changing any value.
 class AiryW {
  public:
-  // Mantissa M of w(t) (deriv 0) or w'(t) (deriv 1) of the given kind (1 or
-  // 2); the value is M e^n.
-  Complex airy_w(const Complex& t, int32_t kind, int32_t deriv, int32_t& n);
+  // w(t) (deriv 0) or w'(t) (deriv 1) of the given kind, split.
+  Split airy_w(const Complex& t, AiryKind kind, int32_t deriv);
 
  private:
-  Complex asymptotic(const Complex& z, int32_t deriv, int32_t& n);
+  Split asymptotic(const Complex& z, int32_t deriv);
 
   // The cache: the last reduced argument and the mantissas of Ai and Ai' at
   // it, before the final constant and before any conjugation.
@@ -35,9 +39,5 @@ class AiryW {
   bool two_exp_ = false;  // the last asymptotic evaluation kept both exponentials
   int32_t n_last_ = 0;    // exponent returned by the last call
 };
-
-// e^z = w e^n: n is Re z truncated toward zero and
-// w = e^(Re z - n) (cos Im z + i sin Im z), so |Re z - n| < 1.
-void cexp_split(const Complex& z, Complex& w, int32_t& n);
 
 }  // namespace terra

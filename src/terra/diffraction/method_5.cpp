@@ -1,5 +1,7 @@
 #include "terra/diffraction/method_5.hpp"
 
+#include <algorithm>
+
 
 #include "terra/diffraction/mode_term_error.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
@@ -32,9 +34,7 @@ bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 // Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
 Split height_gain(const Complex& t, Real y, AiryW& airy) {
   const Complex shifted{t.re - y, t.im};
-  Split gain;
-  gain.mantissa = airy.airy_w(shifted, 1, 0, gain.exponent);
-  return gain;
+  return airy.airy_w(shifted, AiryKind::w1, 0);
 }
 
 // The distance-independent factor of mode k (index i): the height-gain ratios
@@ -42,20 +42,18 @@ Split height_gain(const Complex& t, Real y, AiryW& airy) {
 void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
                 console::DiagnosticSink& diagnostics) {
   if (refine) {
-    Complex w_before, w_prime_before;
-    int32_t n_w_before, n_w_prime_before;
-    refine_mode_root(i, norm.q_imp, c.root[i], w_before, n_w_before, w_prime_before, n_w_prime_before, airy,
-                     diagnostics);
+    Split w_before, w_prime_before;
+    refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
     // The refinement's w belongs to the root before its last correction
     // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
     // there by the factor 1 + q delta, up to tens of per cent, so the height
     // gains divide by w at the root itself.
-    c.w_root[i] = airy.airy_w(c.root[i], 1, 0, c.n_w_root[i]);
+    c.w_root[i] = airy.airy_w(c.root[i], AiryKind::w1, 0);
     c.roots_held = i + 1;
   }
   const Complex& t = c.root[i];
-  const CExt w_t = c.w_root[i];
-  const int32_t n_w = c.n_w_root[i];
+  const CExt w_t = c.w_root[i].mantissa;
+  const int32_t n_w = c.w_root[i].exponent;
   Complex g{1.0f, 0.0f};
   int32_t n_g = 0;
   if (norm.y_upper > 0.0f) {
@@ -72,8 +70,38 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
   c.factor[i] = CExt(g) / (CExt(t) - q * q);
   c.n_factor[i] = n_g;
   c.error_weight[i] = mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower);
-  c.root_abs[i] = abs(CExt(t));
+  c.error_weight_max[i] = i == 0 ? c.error_weight[i] : std::max(c.error_weight[i], c.error_weight_max[i - 1]);
+  c.root_abs[i] = i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1]));
   c.factors_held = i + 1;
+}
+
+// Term k (index i) of the series at the normalised distance x: the mode
+// factor times the distance factor e^(-i X t_k) = E e^(n_E), the exponents
+// combined as one integer.
+inline Complex mode_term(Method5Cache& c, int i, Real x) {
+  const Complex& t = c.root[i];
+  const Complex phase{x * t.im, -(x * t.re)};
+  const Split e = cexp_split(phase);
+  return (CExt(c.factor[i]) * CExt(e.mantissa)) * c.term_scale[i].at(static_cast<int64_t>(c.n_factor[i]) + e.exponent);
+}
+
+// Whether the rounding error of the sum of the first modes can exceed the
+// limit of its modulus. First a bound that costs nothing per mode: the moduli
+// summed times the largest relative error of a term (the errors grow with the
+// mode, and the weights are kept as running maxima); only where that bound
+// reaches the limit, the root-sum-square estimate from the terms formed again.
+bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, Ext moduli) {
+  const CExt s = sum;
+  const Ext sum_abs2 = s.re * s.re + s.im * s.im;
+  const int last = modes - 1;
+  const Ext bound = single_rounding * (c.error_weight_max[last] + x * c.root_abs[last]) * moduli;
+  if (bound * bound <= largest_significance_loss * largest_significance_loss * sum_abs2) return false;
+  Ext error_squares = 0;
+  for (int i = 0; i < modes; ++i) {
+    const Ext term_error = abs_sum(CExt(mode_term(c, i, x))) * (c.error_weight[i] + x * c.root_abs[i]);
+    error_squares += term_error * term_error;
+  }
+  return single_rounding * significance_loss(error_squares, sqrtl(sum_abs2)) > largest_significance_loss;
 }
 
 // The distance again in extended precision: its W, or zero with the line
@@ -113,7 +141,8 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;
-  Ext error_squares = 0;  // of the terms' errors, in units of the single rounding
+  Ext moduli = 0;  // sum of |Re| + |Im| of the terms
+  int modes = 0;
   bool converged = false;
   for (int k = 1; k <= Method5Cache::max_modes; ++k) {
     const int i = k - 1;
@@ -122,17 +151,10 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     if (flag_m5 < factors_valid || k > cache.factors_held) {
       build_mode(i, flag_m5 == new_case || k > cache.roots_held, norm, cache, airy, diagnostics);
     }
-
-    // Distance factor e^(-i X t_k) = E e^(n_E).
-    const Complex& t = cache.root[i];
-    const Complex phase{x * t.im, -(x * t.re)};
-    Complex e;
-    int32_t n_e;
-    cexp_split(phase, e, n_e);
-    term = (CExt(cache.factor[i]) * CExt(e)) * cache.term_scale[i].at(static_cast<int64_t>(cache.n_factor[i]) + n_e);
+    term = mode_term(cache, i, x);
     sum = CExt(sum) + CExt(term);
-    const Ext term_error = abs_sum(CExt(term)) * (static_cast<Ext>(cache.error_weight[i]) + x * cache.root_abs[i]);
-    error_squares += term_error * term_error;
+    moduli += abs_sum(CExt(term));
+    modes = k;
 
     if (k == 1) continue;
     if (is_zero(sum)) {
@@ -147,8 +169,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     }
   }
   flag_m5 = factors_valid;
-  cache.significance_loss = single_rounding * significance_loss(error_squares, abs(CExt(sum)));
-  if (cache.significance_loss > largest_significance_loss) {
+  if (loses_significance(cache, modes, x, sum, moduli)) {
     recompute_extended(atten_w, norm, cache, diagnostics);
     return;
   }

@@ -16,13 +16,13 @@ namespace terra {
 struct Method5Cache {
   static constexpr int max_modes = 150;
   std::array<Complex, max_modes> root{};     // T(k), root of w' - q w
-  std::array<Complex, max_modes> w_root{};   // W(k), mantissa of w at the root
-  std::array<int32_t, max_modes> n_w_root{}; // n_W(k), its exponent
+  std::array<Split, max_modes> w_root{};     // W(k) e^n_W(k), w at the root
   std::array<Complex, max_modes> factor{};   // G(k) = f_k(y_upper) f_k(y_lower) / (t_k - q^2), mantissa
   std::array<int32_t, max_modes> n_factor{}; // N(k), its exponent
   std::array<ExpIntMemo, max_modes> term_scale{};  // e^(N(k) + n_E) of the last distance
-  std::array<float, max_modes> error_weight{};  // mode_term_error_weight of the mode
-  std::array<float, max_modes> root_abs{};   // |T(k)|
+  std::array<float, max_modes> error_weight{};      // mode_term_error_weight of the mode
+  std::array<float, max_modes> error_weight_max{};  // the largest of modes 1 ... k
+  std::array<float, max_modes> root_abs{};          // the largest |T| of modes 1 ... k
   int32_t roots_held = 0;                    // R: modes 1 ... R have their root for the present case
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 
@@ -33,7 +33,6 @@ struct Method5Cache {
   // decibels, and a line has said why).
   bool extended_path = false;
   bool no_value = false;
-  Ext significance_loss = 0;  // the single-precision sum's estimated relative error
 };
 
 // Method 5: the residue (mode) series of the smooth sphere with a surface

@@ -1,5 +1,6 @@
 #include "terra/diffraction/method_6.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -41,19 +42,17 @@ Real ray_2_length(Real y1, Real y2, Real x) {
 
 // F(t) = h(t) g(t, y_lower) at a node, as a split value, with the height gain
 // of the higher antenna h(t) = w1(t - y_upper) / (w1'(t) - q w1(t)).
-void node_integrand(int32_t ray, const Complex& t, const NormParams& norm, AiryW& airy, Complex& f, int32_t& n) {
-  NodeW1 w1;
-  w1.w = airy.airy_w(t, 1, 0, w1.n_w);
-  w1.dw = airy.airy_w(t, 1, 1, w1.n_dw);
+Split node_integrand(int32_t ray, const Complex& t, const NormParams& norm, AiryW& airy) {
+  const NodeW1 w1{airy.airy_w(t, AiryKind::w1, 0), airy.airy_w(t, AiryKind::w1, 1)};
   // w1'(t)/w1(t) - q
-  const Complex r = CExt(w1.dw) / CExt(w1.w) * exp_int(w1.n_dw - w1.n_w) - CExt(norm.q_imp);
-  int32_t n_v;
-  const Complex v = airy.airy_w(Complex(t.re - norm.y_upper, t.im), 1, 0, n_v);
-  f = CExt(v) / CExt(w1.w) / CExt(r);
-  n = n_v - w1.n_w;
+  const Complex r = CExt(w1.dw.mantissa) / CExt(w1.w.mantissa) * exp_int(w1.dw.exponent - w1.w.exponent) -
+                    CExt(norm.q_imp);
+  const Split v = airy.airy_w(Complex(t.re - norm.y_upper, t.im), AiryKind::w1, 0);
+  Split f{CExt(v.mantissa) / CExt(w1.w.mantissa) / CExt(r), v.exponent - w1.w.exponent};
   if (norm.y_lower > 0.0f) {
-    apply_lower_gain(lower_gain_form(ray, t, norm.y_lower), t, norm.y_lower, norm.q_imp, w1, airy, f, n);
+    apply_lower_gain(lower_gain_form(ray, t, norm.y_lower), t, norm.y_lower, norm.q_imp, w1, airy, f);
   }
+  return f;
 }
 
 // The nodes of both rays and F there, for the present case and heights; the
@@ -66,6 +65,8 @@ void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
   s.ray_origin = t1.re;
   s.ray_len = {ray_1_length(norm.y_upper, norm.y_lower, norm.x_dist),
                ray_2_length(norm.y_upper, norm.y_lower, norm.x_dist)};
+  s.ray_error_weight_max = {};
+  s.ray_reach_max = {};
   for (int32_t j = 0; j < 2; ++j) {
     const Ext span = s.ray_len[j] - s.ray_start;
     s.ray_half[j] = span * 0.5f;
@@ -74,41 +75,80 @@ void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
       const Real u = (gl48_node[k] * span + s.ray_len[j] + s.ray_start) * 0.5f;
       const Complex t(s.ray_origin + s.ray_dir[j] * u, u);
       s.ray_t[j][k] = t;
-      node_integrand(j + 1, t, norm, airy, s.ray_f[j][k], s.ray_n[j][k]);
+      const Split f = node_integrand(j + 1, t, norm, airy);
+      s.ray_f[j][k] = f.mantissa;
+      s.ray_n[j][k] = f.exponent;
       s.ray_error_weight[j][k] = contour_node_error_weight(CExt(t), norm.y_upper, norm.y_lower, s.ray_half[j]);
       s.ray_reach[j][k] = abs(CExt(t)) + abs(static_cast<Ext>(s.ray_half[j]));
+      s.ray_error_weight_max[j] = std::max(s.ray_error_weight_max[j], s.ray_error_weight[j][k]);
+      s.ray_reach_max[j] = std::max(s.ray_reach_max[j], s.ray_reach[j][k]);
     }
   }
 }
 
-// The sum of both rays' quadratures of F(t) e^(-iXt) dt, oriented into one
-// contour (ray 1 inwards, ray 2 outwards); empty when a product underflows
-// to zero. error_squares gathers the squares of the terms' estimated errors,
-// in units of the single rounding.
-std::optional<CExt> contour_sum(const Method6State& s, Real x, Ext& error_squares) {
-  Real orientation = 1.0f;
+// dt = (kappa + i) du along ray j, and du = H dx on the rule's interval,
+// oriented into one contour (ray 1 inwards, ray 2 outwards).
+Complex ray_step(const Method6State& s, int32_t j) {
+  const Real orientation = j == 0 ? -1.0f : 1.0f;
+  return CExt(Complex(s.ray_dir[j], 1.0f)) * (s.ray_half[j] * orientation);
+}
+
+// F(t) e^(-iXt) at node k of ray j, as a single-precision value.
+inline Complex node_product(const Method6State& s, int32_t j, std::size_t k, Real x) {
+  const Complex z = CExt(Complex(0.0f, -x)) * CExt(s.ray_t[j][k]);  // -i X t
+  const Split e = cexp_split(z);
+  return CExt(s.ray_f[j][k]) * CExt(e.mantissa) * exp_int(static_cast<int64_t>(s.ray_n[j][k]) + e.exponent);
+}
+
+// What the sum leaves for the estimate of its rounding error: per ray, the
+// nodes summed and the sum of |Re| + |Im| of their terms.
+struct ContourTally {
+  std::array<std::size_t, 2> nodes{};
+  std::array<Ext, 2> moduli{};
+};
+
+// The sum of both rays' quadratures of F(t) e^(-iXt) dt; empty when a
+// product underflows to zero.
+std::optional<CExt> contour_sum(const Method6State& s, Real x, ContourTally& tally) {
   CExt total{0, 0};
   for (int32_t j = 0; j < 2; ++j) {
-    orientation = -orientation;
-    // dt = (kappa + i) du, and du = H dx on the rule's interval.
-    const Complex d = CExt(Complex(s.ray_dir[j], 1.0f)) * (s.ray_half[j] * orientation);
+    const Complex d = ray_step(s, j);
     Complex sum;
     for (std::size_t k = 0; k < gl48_points; ++k) {
-      const Complex z = CExt(Complex(0.0f, -x)) * CExt(s.ray_t[j][k]);  // -i X t
-      Complex e;
-      int32_t n;
-      cexp_split(z, e, n);
-      const Complex p = CExt(s.ray_f[j][k]) * CExt(e) * exp_int(static_cast<int64_t>(s.ray_n[j][k]) + n);
+      const Complex p = node_product(s, j, k, x);
       if (abs_sum(p) == 0) return std::nullopt;
       const Complex term = CExt(d) * CExt(p) * static_cast<Ext>(gl48_weight[k]);
       sum = CExt(sum) + CExt(term);
-      const Ext term_error = abs_sum(CExt(term)) * (s.ray_error_weight[j][k] + x * s.ray_reach[j][k]);
-      error_squares += term_error * term_error;
+      tally.moduli[j] += abs_sum(term);
+      tally.nodes[j] = k + 1;
       if (abs_sum(term) / abs_sum(sum) < ray_stop_ratio) break;
     }
     total = total + CExt(sum);
   }
   return total;
+}
+
+// Whether the rounding error of the contour sum can exceed the limit of its
+// modulus. First a bound that costs nothing per node: each ray's moduli times
+// the largest relative error of a term on that ray; only where that bound
+// reaches the limit, the root-sum-square estimate from the terms formed again.
+bool loses_significance(const Method6State& s, Real x, const CExt& total, const ContourTally& tally) {
+  const Ext sum_abs2 = total.re * total.re + total.im * total.im;
+  Ext bound = 0;
+  for (int32_t j = 0; j < 2; ++j) {
+    bound += single_rounding * (s.ray_error_weight_max[j] + x * s.ray_reach_max[j]) * tally.moduli[j];
+  }
+  if (bound * bound <= largest_significance_loss * largest_significance_loss * sum_abs2) return false;
+  Ext error_squares = 0;
+  for (int32_t j = 0; j < 2; ++j) {
+    const Complex d = ray_step(s, j);
+    for (std::size_t k = 0; k < tally.nodes[j]; ++k) {
+      const Complex term = CExt(d) * CExt(node_product(s, j, k, x)) * static_cast<Ext>(gl48_weight[k]);
+      const Ext term_error = abs_sum(CExt(term)) * (s.ray_error_weight[j][k] + x * s.ray_reach[j][k]);
+      error_squares += term_error * term_error;
+    }
+  }
+  return single_rounding * significance_loss(error_squares, sqrtl(sum_abs2)) > largest_significance_loss;
 }
 
 // The distance again in extended precision: its W, or zero with the line
@@ -145,16 +185,15 @@ void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const P
     flag_m6 = 2;
   }
   state.extended_path = state.no_value = false;
-  Ext error_squares = 0;
-  const std::optional<CExt> sum = contour_sum(state, norm.x_dist, error_squares);
+  ContourTally tally;
+  const std::optional<CExt> sum = contour_sum(state, norm.x_dist, tally);
   if (!sum) {
     // The integrand is below the single-precision range: ray optics instead.
     calc_method_1(atten_w, path, geom, diagnostics);
     norm.method_code = Method::ray_optics;
     return;
   }
-  state.significance_loss = single_rounding * significance_loss(error_squares, abs(*sum));
-  if (state.significance_loss > largest_significance_loss) {
+  if (loses_significance(state, norm.x_dist, *sum, tally)) {
     recompute_extended(atten_w, norm, state, diagnostics);
     return;
   }

@@ -29,6 +29,8 @@ struct Method6State {
   using PerNodeReal = std::array<std::array<float, gl48_points>, 2>;
   PerNodeReal ray_error_weight{};  // contour_node_error_weight of the node
   PerNodeReal ray_reach{};         // |t| + |H|, the distance part's factor of X
+  std::array<float, 2> ray_error_weight_max{};  // the largest of each ray
+  std::array<float, 2> ray_reach_max{};
 
   Method6ExtState ext;  // the same integral in extended precision
   // The last distance: recomputed in extended precision because single
@@ -37,7 +39,6 @@ struct Method6State {
   // decibels, and a line has said why).
   bool extended_path = false;
   bool no_value = false;
-  Ext significance_loss = 0;  // the single-precision sum's estimated relative error
 };
 
 // Method 6: W = -(1 + i) sqrt(X / 8 pi) times the integral of F(t) e^(-iXt)

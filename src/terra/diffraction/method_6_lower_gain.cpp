@@ -23,24 +23,22 @@ constexpr float two_thirds = 0.6666667f;  // 2/3, held to 7 digits
 Complex shifted(const Complex& t, Real y) { return Complex(t.re - y, t.im); }
 
 // The Wronskian combination of the Airy-type functions of both kinds.
-void multiply_exact(const Complex& t, Real y, const Complex& q, const NodeW1& w1, AiryW& airy, Complex& f,
-                    int32_t& n) {
-  int32_t n_b, n_db;
-  const Complex b0 = airy.airy_w(t, 2, 0, n_b);
-  const Complex b1 = airy.airy_w(t, 2, 1, n_db);
+void multiply_exact(const Complex& t, Real y, const Complex& q, const NodeW1& w1, AiryW& airy, Split& f) {
+  const Split b0 = airy.airy_w(t, AiryKind::w2, 0);
+  const Split b1 = airy.airy_w(t, AiryKind::w2, 1);
   // w1' - q w1 scaled by e^(-n_w) and w2' - q w2 scaled by e^(-n_b).
-  const Complex f1 = CExt(w1.dw) * exp_int(w1.n_dw - w1.n_w) - CExt(q) * CExt(w1.w);
-  const Complex f2 = CExt(b1) * exp_int(n_db - n_b) - CExt(q) * CExt(b0);
+  const Complex f1 =
+      CExt(w1.dw.mantissa) * exp_int(w1.dw.exponent - w1.w.exponent) - CExt(q) * CExt(w1.w.mantissa);
+  const Complex f2 = CExt(b1.mantissa) * exp_int(b1.exponent - b0.exponent) - CExt(q) * CExt(b0.mantissa);
   const Complex ty = shifted(t, y);
-  int32_t m1, m2;
-  const Complex v1 = airy.airy_w(ty, 1, 0, m1);
-  const Complex v2 = airy.airy_w(ty, 2, 0, m2);
+  const Split v1 = airy.airy_w(ty, AiryKind::w1, 0);
+  const Split v2 = airy.airy_w(ty, AiryKind::w2, 0);
   // The larger of the two exponents is taken out, so both terms stay in range.
-  const int32_t common = std::max(m1 + n_b, m2 + w1.n_w);
-  const CExt bracket = CExt(v2) * CExt(f1) * exp_int(m2 + w1.n_w - common) -
-                       CExt(v1) * CExt(f2) * exp_int(m1 + n_b - common);
-  f = CExt(f) * bracket * CExt(Complex(0.0f, -0.5f));
-  n += common;
+  const int32_t common = std::max(v1.exponent + b0.exponent, v2.exponent + w1.w.exponent);
+  const CExt bracket = CExt(v2.mantissa) * CExt(f1) * exp_int(v2.exponent + w1.w.exponent - common) -
+                       CExt(v1.mantissa) * CExt(f2) * exp_int(v1.exponent + b0.exponent - common);
+  f.mantissa = CExt(f.mantissa) * bracket * CExt(Complex(0.0f, -0.5f));
+  f.exponent += common;
 }
 
 // 1 - q y + (t/2) y^2 - ((q t + 1)/6) y^3 + ((t^2 + 2q)/24) y^4, from
@@ -54,20 +52,19 @@ void multiply_series(const Complex& t, Real y, const Complex& q, Complex& f) {
 
 // (sqrt(t) cosh D - q sinh D) / (t (t - y))^(1/4), with e^D = E e^N split so
 // that cosh and sinh are formed from E and e^(-2N) / E.
-void multiply_asymptotic(const Complex& t, Real y, const Complex& q, Complex& f, int32_t& n) {
+void multiply_asymptotic(const Complex& t, Real y, const Complex& q, Split& f) {
   const Complex ty = shifted(t, y);
   const Complex s0 = sqrt(CExt(t));
   const Complex s1 = sqrt(CExt(ty));
   const Complex zeta_t = two_thirds * CExt(t) * CExt(s0);
   const Complex d = CExt(zeta_t) - CExt(ty) * (two_thirds * CExt(s1));
-  Complex e;
-  int32_t big;
-  cexp_split(d, e, big);
-  const Complex e2 = CExt{exp_int(-2 * static_cast<int64_t>(big)), 0} / CExt(e);
-  const Complex g = (CExt(e) + CExt(e2)) * CExt(s0) - CExt(q) * (CExt(e) - CExt(e2));
+  const Split e_d = cexp_split(d);
+  const CExt e = e_d.mantissa;
+  const Complex e2 = CExt{exp_int(-2 * static_cast<int64_t>(e_d.exponent)), 0} / e;
+  const Complex g = (e + CExt(e2)) * CExt(s0) - CExt(q) * (e - CExt(e2));
   const Complex s0_s1 = CExt(s0) * CExt(s1);
-  f = CExt(f) * CExt(g) * 0.5L / sqrt(CExt(s0_s1));
-  n += big;
+  f.mantissa = CExt(f.mantissa) * CExt(g) * 0.5L / sqrt(CExt(s0_s1));
+  f.exponent += e_d.exponent;
 }
 
 }  // namespace
@@ -87,11 +84,11 @@ LowerGainForm lower_gain_form(int32_t ray, const Complex& t, Real y) {
 }
 
 void apply_lower_gain(LowerGainForm form, const Complex& t, Real y, const Complex& q, const NodeW1& w1,
-                      AiryW& airy, Complex& f, int32_t& n) {
+                      AiryW& airy, Split& f) {
   switch (form) {
-    case LowerGainForm::asymptotic: return multiply_asymptotic(t, y, q, f, n);
-    case LowerGainForm::series: return multiply_series(t, y, q, f);
-    case LowerGainForm::exact: return multiply_exact(t, y, q, w1, airy, f, n);
+    case LowerGainForm::asymptotic: return multiply_asymptotic(t, y, q, f);
+    case LowerGainForm::series: return multiply_series(t, y, q, f.mantissa);
+    case LowerGainForm::exact: return multiply_exact(t, y, q, w1, airy, f);
   }
 }
 

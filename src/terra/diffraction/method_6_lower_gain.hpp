@@ -21,19 +21,16 @@ namespace terra {
 //   exact       otherwise: the Airy-type functions of both kinds at t - y.
 enum class LowerGainForm { asymptotic, series, exact };
 
-// w1 and w1' at a node, as split values; the exact form reuses them.
+// w1 and w1' at a node; the exact form reuses them.
 struct NodeW1 {
-  Complex w;
-  int32_t n_w;
-  Complex dw;
-  int32_t n_dw;
+  Split w, dw;
 };
 
 // The form that a node t of ray 1 or 2 takes for the height y > 0.
 LowerGainForm lower_gain_form(int32_t ray, const Complex& t, Real y);
 
-// Multiplies the split value f e^n by g(t, y) in the given form.
+// Multiplies the split value f by g(t, y) in the given form.
 void apply_lower_gain(LowerGainForm form, const Complex& t, Real y, const Complex& q, const NodeW1& w1,
-                      AiryW& airy, Complex& f, int32_t& n);
+                      AiryW& airy, Split& f);
 
 }  // namespace terra

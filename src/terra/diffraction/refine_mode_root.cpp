@@ -22,14 +22,15 @@ void write_root_not_converged(console::DiagnosticSink& diagnostics, int32_t s, c
   diagnostics.write(root_not_converged, {s, t.re, t.im, delta.re, delta.im});
 }
 
-void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32_t& n_w, Complex& w_prime,
-                      int32_t& n_w_prime, AiryW& airy, console::DiagnosticSink& diagnostics) {
+void refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
+                      console::DiagnosticSink& diagnostics) {
   mode_roots(s, q, t);
   for (int32_t corrections = 1;; ++corrections) {
-    w = airy.airy_w(t, 1, 0, n_w);
-    w_prime = airy.airy_w(t, 1, 1, n_w_prime);
+    w = airy.airy_w(t, AiryKind::w1, 0);
+    w_prime = airy.airy_w(t, AiryKind::w1, 1);
     // Logarithmic derivative w'/w: the exponents meet as one integer difference.
-    const Complex r = (CExt(w_prime) / CExt(w)) * exp_int(static_cast<int64_t>(n_w_prime) - n_w);
+    const Complex r = (CExt(w_prime.mantissa) / CExt(w.mantissa)) *
+                      exp_int(static_cast<int64_t>(w_prime.exponent) - w.exponent);
     // Newton step for f = w' - q w, f' = t w - q w', both divided by w.
     const Complex delta = (CExt(r) - CExt(q)) / (CExt(t) - CExt(q) * CExt(r));
     t = CExt(t) - CExt(delta);

@@ -12,11 +12,10 @@ namespace terra {
 // Airy-type function: the continued start of mode_roots polished by Newton's
 // method on f = w' - q w, whose derivative is t w - q w' since w'' = t w, to a
 // relative correction below 5e-6, with at most 20 corrections. w and w' come
-// back in split form (mantissa and exponent of e) as evaluated last, at the
-// root before its final correction. After 20 corrections without meeting the
+// back split, as evaluated last, at the root before its final correction. After 20 corrections without meeting the
 // tolerance the routine writes one diagnostic line and returns its last root.
-void refine_mode_root(int32_t s, const Complex& q, Complex& t, Complex& w, int32_t& n_w, Complex& w_prime,
-                      int32_t& n_w_prime, AiryW& airy, console::DiagnosticSink& diagnostics);
+void refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
+                      console::DiagnosticSink& diagnostics);
 
 // The diagnostic of a root that did not converge: the index s, the root after
 // the last correction and that correction.
