@@ -285,6 +285,27 @@ TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   EXPECT_TRUE(fs::is_empty(scratch.folder));
 }
 
+// A run of a few seconds: on a terminal (a pseudo-terminal of script(1))
+// standard error shows the progress line; redirected, it shows nothing.
+TEST(BatchProcess, ProgressLineOnlyOnATerminal) {
+  Scratch scratch;
+  std::string lines = "freq,d_min,d_step,d_max\n";
+  for (int i = 0; i < 240; ++i) lines += "1,1,0.5,10000\n";
+  const std::string cases = scratch.file("cases.csv", lines);
+  const std::string rows = (scratch.folder / "rows.csv").string();
+  const std::string command = std::string(TERRA_BATCH_PATH) + " " + cases + " --jobs 2 --output " + rows;
+  const ProcessResult terminal =
+      run_process({.program = "/usr/bin/script", .arguments = {"-qec", command, "/dev/null"}});
+  EXPECT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.out.find(" of 240 cases, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" cases/s, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" s left"), std::string::npos) << terminal.out;
+
+  const ProcessResult redirected = run_batch_process({cases, "--jobs", "2", "--output", rows});
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err, "");
+}
+
 TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
   const ProcessResult help = run_batch_process({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -299,6 +320,40 @@ TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
   const ProcessResult version = run_batch_process({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("terra-batch ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace terra::testing
+
+namespace terra::testing {
+namespace {
+
+// --accuracy exact: the exact columns after method, the integral within the
+// line of sight and the series beyond it, the domain marked; a mixed path
+// is refused with status 2.
+TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
+  const ProcessResult result = run_batch_process(
+      {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
+       "--accuracy", "exact"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string header, outside, within, beyond;
+  std::getline(lines, header);
+  std::getline(lines, outside);
+  std::getline(lines, within);
+  std::getline(lines, beyond);
+  EXPECT_EQ(header, "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note,"
+                    "representation,error_estimate,within_domain");
+  EXPECT_TRUE(outside.starts_with("1,250,")) << outside;
+  EXPECT_TRUE(outside.ends_with(",0")) << outside;
+  EXPECT_NE(within.find(",6,,contour_integral,"), std::string::npos) << within;
+  EXPECT_TRUE(within.ends_with(",1")) << within;
+  EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
+
+  const ProcessResult mixed =
+      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
 }
 
 }  // namespace

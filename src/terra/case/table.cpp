@@ -1,5 +1,7 @@
 #include "terra/case/table.hpp"
 
+#include <functional>
+
 #include "terra/diffraction/method_4.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/method_6.hpp"
@@ -61,7 +63,7 @@ RowValues row_values(const Run& run) {
   const Ext w_abs = abs(CExt(run.atten_w));
   row.has_decibels = w_abs != 0;
   if (!row.has_decibels) return row;
-  row.db_atten = 20.0L * log10l(w_abs);
+  row.db_atten = 20.0L * log10(w_abs);
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
   row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
   return row;
@@ -106,10 +108,13 @@ void walk_distances(Run& run, DiagnosticSink& diagnostics, const std::function<b
 }
 
 void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
-  walk_distances(run, diagnostics, [&] {
+  auto distance_done = [&] {
     compute_distance(run, diagnostics);
     return row_done();
-  });
+  };
+  // Handed on by reference, so that the std::function allocates nothing: a
+  // fault that leaves the table by a jump (the fuzz target) leaves no memory behind.
+  walk_distances(run, diagnostics, std::ref(distance_done));
 }
 
 void start_pass(RunControl& control) {
