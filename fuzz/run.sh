@@ -19,11 +19,11 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTERRA_BUILD_FUZZ=ON -DTERRA_SANITIZE=ON -DTERRA_BUILD_TESTS=OFF
-cmake --build build-fuzz -j "$jobs" --target list_input_fuzz program_fuzz
+cmake --build build-fuzz -j "$jobs" --target list_input_fuzz program_fuzz case_file_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in list_input program; do
+for target in list_input program case_file; do
   mkdir -p "$work/$target"
   log="$work/$target.log"
   # New inputs go to the scratch folder named first; the seeds are only read.

@@ -21,6 +21,26 @@
 
 namespace terra {
 
+// How a table computes W. specified: by the six methods, region by region,
+// exactly the console's numbers. exact: the smooth-sphere attenuation
+// function itself in extended precision, with no method approximation.
+enum class Accuracy { specified, exact };
+
+// The representation of the attenuation function that served an exact row.
+enum class Representation {
+  residue_series,    // the sum over the modes, beyond the line of sight
+  contour_integral,  // the integral along a path above the modes' poles, within it
+};
+
+// What an exact row says about itself.
+struct ExactEstimate {
+  Representation representation;
+  double relative_error;  // estimate of |error of w| / |w|; 1 or more: no digit of w is known (w = 0)
+  bool within_domain;     // k d >= 10 and (h_lower + h_upper)/d <= 0.1, where the small-angle theory holds
+
+  friend bool operator==(const ExactEstimate&, const ExactEstimate&) = default;
+};
+
 // One case as typed at the dialog; the defaults are the dialog's start-up values.
 struct Case {
   double freq_mhz = 10.0;       // radio frequency, > 0
@@ -51,6 +71,11 @@ struct Row {
   std::complex<double> w;            // attenuation factor W relative to a perfectly conducting plane
   Method method;
   std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
+  // In exact mode: the representation, the error estimate and the domain. Its
+  // numbers are then doubles computed from the exact W (d_km is still the
+  // table's distance as the console accumulates it), and method is
+  // residue_series or contour_integral as the representation.
+  std::optional<ExactEstimate> exact;
 
   friend bool operator==(const Row&, const Row&) = default;
 };
@@ -106,9 +131,9 @@ class Engine {
   void new_heights(double h_lower_m, double h_upper_m);
 
   // The table of a heights-and-distances pass with this range. Throws InvalidInput.
-  Table table(const DistanceRange& range);
+  Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::specified);
   // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
-  Table table(std::span<const double> d_km);
+  Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::specified);
 
   // The case as held: each value rounded to single precision.
   const Case& current_case() const;

@@ -31,6 +31,10 @@ GroundConstants ground_arguments(const std::optional<std::string>& ground, std::
 using Distances = std::variant<DistanceRange, std::vector<double>>;
 Distances distances_argument(const pybind11::object& d_km);
 
+// "specified" (the six methods, the console's numbers) or "exact" (the
+// smooth-sphere function itself).
+Accuracy accuracy_argument(const std::string& accuracy);
+
 // The case of the keyword arguments that terra.table and Engine.new_case share.
 Case case_arguments(double freq_mhz, double erp_kw, const pybind11::object& polarisation, double k_factor,
                     std::optional<double> sigma_sm, std::optional<double> eps_r,

@@ -24,6 +24,12 @@ inline constexpr const char* distances =
     "        (first > 0, increment > 0, accumulated in single precision, up to last); any other\n"
     "        array-like gives the distances themselves (each > 0), computed in that order.\n";
 
+inline constexpr const char* accuracy =
+    "    accuracy: \"specified\" (the default): the six methods, the console's numbers; \"exact\": W as\n"
+    "        the smooth-sphere attenuation function itself in extended precision, with no method\n"
+    "        approximation, its numbers doubles, and the table's representation, error_estimate and\n"
+    "        within_domain arrays.\n";
+
 inline constexpr const char* columns =
     "numpy arrays: d_km (km), e_dbu (dB(uV/m); NaN below the single-precision range), tx_loss_db (dB),\n"
     "fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the console's\n"

@@ -32,12 +32,13 @@ class SharedEngine {
   void new_heights(double h_lower_m, double h_upper_m) {
     exclusive([&] { engine_.new_heights(h_lower_m, h_upper_m); });
   }
-  TableArrays table(const py::object& d_km) {
+  TableArrays table(const py::object& d_km, const std::string& accuracy) {
     const Distances distances = distances_argument(d_km);
+    const Accuracy chosen = accuracy_argument(accuracy);
     const Table table = exclusive([&] {
-      return std::visit([&](const auto& asked) { return engine_.table(asked); }, distances);
+      return std::visit([&](const auto& asked) { return engine_.table(asked, chosen); }, distances);
     });
-    return table_result(table);
+    return table_result(table, chosen);
   }
   Case current_case() {
     return exclusive([&] { return engine_.current_case(); });
@@ -61,11 +62,11 @@ py::tuple start_up_range() {
 
 TableArrays table(double freq_mhz, double erp_kw, const py::object& polarisation, double k_factor,
                  std::optional<double> sigma_sm, std::optional<double> eps_r, const std::optional<std::string>& ground,
-                 double h_lower_m, double h_upper_m, const py::object& d_km) {
+                 double h_lower_m, double h_upper_m, const py::object& d_km, const std::string& accuracy) {
   SharedEngine engine;
   engine.new_case(case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m,
                                  h_upper_m));
-  return engine.table(d_km);
+  return engine.table(d_km, accuracy);
 }
 
 void new_case(SharedEngine& engine, double freq_mhz, double erp_kw, const py::object& polarisation,
@@ -96,10 +97,10 @@ void bind_engine(py::module_& module) {
   bind_case(module);
   const std::string table_doc = std::string("Field strength and losses of one case at a set of distances.\n\n") +
                                 "Arguments:\n" + docs::radio + docs::ground + docs::heights + docs::distances +
-                                "\nReturns a terra.Table of " + docs::columns;
+                                docs::accuracy + "\nReturns a terra.Table of " + docs::columns;
   std::apply([&](auto... keywords) {
     module.def("table", &table, py::arg("freq_mhz"), keywords..., py::arg("d_km") = start_up_range(),
-               table_doc.c_str());
+               py::arg("accuracy") = "specified", table_doc.c_str());
   }, case_keywords());
 
   py::class_<SharedEngine> engine(module, "Engine",
@@ -121,9 +122,10 @@ void bind_engine(py::module_& module) {
              "heights and distances: the case and the mode roots of the residue series stay.\n"
              "Raises ValueError for refused heights.");
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
-                                       "Arguments:\n" + docs::distances + "\nReturns a terra.Table of " +
+                                       "Arguments:\n" + docs::distances + docs::accuracy + "\nReturns a terra.Table of " +
                                        docs::columns;
-  engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), engine_table_doc.c_str());
+  engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), py::kw_only(),
+             py::arg("accuracy") = "specified", engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
 }
 

@@ -39,9 +39,32 @@ void raise_computation_fault(const std::string& fault, std::optional<double> d_k
   throw py::error_already_set();
 }
 
-TableArrays table_result(const Table& table) {
+namespace {
+
+void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::list representation;
+  py::array_t<double> error_estimate(n);
+  py::array_t<bool> within_domain(n);
+  auto error = error_estimate.mutable_unchecked<1>();
+  auto within = within_domain.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const ExactEstimate& e = *rows[static_cast<std::size_t>(i)].exact;
+    representation.append(e.representation == Representation::residue_series ? "residue_series" : "contour_integral");
+    error(i) = e.relative_error;
+    within(i) = e.within_domain;
+  }
+  out.representation = py::tuple(representation);
+  out.error_estimate = std::move(error_estimate);
+  out.within_domain = std::move(within_domain);
+}
+
+}  // namespace
+
+TableArrays table_result(const Table& table, Accuracy accuracy) {
   TableArrays arrays;
   fill_columns(arrays, table.rows);
+  if (accuracy == Accuracy::exact) fill_exact_columns(arrays, table.rows);
   return complete_or_raise(table, std::move(arrays));
 }
 
@@ -62,6 +85,15 @@ void bind_results(py::module_& module) {
                     "correction, 4 small-distance series, 5 residue series, 6 contour integral.")
       .def_readonly("diagnostics", &TableArrays::diagnostics,
                     "Diagnostic lines by distance: row index -> list of the console lines written at d_km[index].")
+      .def_readonly("representation", &TableArrays::representation,
+                    "Of an exact table: a tuple of 'residue_series' or 'contour_integral', the representation of "
+                    "the attenuation function that served each row; None otherwise.")
+      .def_readonly("error_estimate", &TableArrays::error_estimate,
+                    "Of an exact table: the estimated relative error of each row's W (1: no digit known, W = 0 "
+                    "and the decibel values NaN); None otherwise.")
+      .def_readonly("within_domain", &TableArrays::within_domain,
+                    "Of an exact table: True where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the domain of the "
+                    "small-angle theory (outside it the row is computed all the same); None otherwise.")
       .def("__len__", [](const TableArrays& t) { return t.d_km.size(); })
       .def("__repr__", [](const TableArrays& t) {
         return "<terra.Table of " + std::to_string(t.d_km.size()) + " rows>";

@@ -26,6 +26,10 @@ struct TableArrays {
   py::array_t<std::complex<double>> w;
   py::array_t<int32_t> method;  // code 1 to 6
   py::dict diagnostics;         // row index -> the console lines written at that distance
+  // Of an exact table (None otherwise): the representation of each row
+  // ("residue_series" or "contour_integral"), its relative error estimate and
+  // whether it lies within the theory's domain.
+  py::object representation = py::none(), error_estimate = py::none(), within_domain = py::none();
 };
 
 inline constexpr double absent = std::numeric_limits<double>::quiet_NaN();
@@ -89,7 +93,7 @@ Arrays complete_or_raise(const TableType& table, Arrays arrays) {
 }
 
 // terra.Table of the engine's table, or the fault raised.
-TableArrays table_result(const Table& table);
+TableArrays table_result(const Table& table, Accuracy accuracy = Accuracy::specified);
 
 // A mixed-path table: the columns of a table, where W is NaN and the method 0
 // beyond the first section, and whether each distance ends a section.

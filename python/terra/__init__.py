@@ -3,7 +3,9 @@
 terra computes the field strength of a radio wave along the ground for
 frequencies from 0.03 to 30 MHz, antennas from 0 to 20 km high and paths from
 1 to 10 000 km: the tables of the console program ``terra``, with the same
-numbers, as numpy arrays.
+numbers, as numpy arrays. With accuracy="exact" a table gives instead the
+smooth-sphere attenuation function itself, with no method approximation, and
+says for each row how it was computed and how good it is.
 
 table
     The table of one case at a set of distances.

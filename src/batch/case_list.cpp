@@ -162,6 +162,8 @@ CaseFile read_case_file(std::string_view text, const std::string& name, const Ca
   CaseFile file;
   std::vector<std::string> columns;
   int line_number = 0;
+  // Spreadsheets often start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

@@ -19,8 +19,8 @@ struct CaseEntry {
 // The case of the options: the start-up values changed by the options given.
 CaseEntry options_case(const Command& command);
 
-// The cases of a CSV text, one entry for each line after the header (blank
-// lines skipped). A line's empty or missing values take the base case's. A
+// The cases of a CSV text (a UTF-8 byte-order mark at its start ignored), one
+// entry for each line after the header (blank lines skipped). A line's empty or missing values take the base case's. A
 // header that cannot be used gives its messages and no entries.
 struct CaseFile {
   std::vector<CaseEntry> entries;

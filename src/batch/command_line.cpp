@@ -53,9 +53,8 @@ std::string grounds_text() {
   std::string text = "Named grounds (conductivity S/m, relative permittivity):\n";
   for (const Ground& ground : named_grounds()) {
     char line[160];
-    std::snprintf(line, sizeof line, "  %-12s %-8s %-4s %s\n", std::string(ground.name).c_str(),
-                  shortest(ground.sigma_sm).c_str(), shortest(ground.eps_r).c_str(),
-                  std::string(ground.description).c_str());
+    std::snprintf(line, sizeof line, "  %-12s %-8g %-4g %s\n", std::string(ground.name).c_str(), ground.sigma_sm,
+                  ground.eps_r, std::string(ground.description).c_str());
     text += line;
   }
   return text;
@@ -71,6 +70,12 @@ const char* const footer_text =
     "(--inputs adds freq,erp,pol,k,sigma,eps,h_lower,h_upper,path after case). Numbers are\n"
     "the shortest text that reads back to the computed single-precision value; a field\n"
     "below the single-precision range is empty (CSV) or null (JSON).\n"
+    "--accuracy exact computes W as the smooth-sphere attenuation function itself, with no\n"
+    "method approximation (homogeneous ground only; numbers: the shortest text of the\n"
+    "double), and adds the columns representation (residue_series or contour_integral),\n"
+    "error_estimate (relative error of W; 1: no digit known, W = 0) and within_domain\n"
+    "(1 where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the small-angle theory's\n"
+    "domain; 0 outside, where the row is computed all the same).\n"
     "\n"
     "Exit status: 0 all cases computed; 2 bad input (a bad option, or bad lines of the\n"
     "file, whose good lines are still computed); 3 a case stopped on an arithmetic fault\n"
@@ -95,11 +100,13 @@ struct Parser {
   std::vector<CaseOption> table = case_option_table();
   std::vector<std::string> texts = std::vector<std::string>(table.size());
   std::string format = "csv";
+  std::string accuracy = "specified";
 
   Parser() {
     app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION);
-    app.add_option("file", command.case_file, "CSV file of cases, - for standard input");
-    app.add_option("--id", command.id, "case identifier of the case from the options (default: 1)");
+    app.add_option("file", command.case_file, "CSV file of cases, - for standard input")->type_name("FILE");
+    app.add_option("--id", command.id, "case identifier of the case from the options (default: 1)")
+        ->type_name("ID");
     for (std::size_t i = 0; i < table.size(); ++i) {
       CLI::Option* option = app.add_option(table[i].name, texts[i], table[i].description);
       option->type_name(table[i].value);
@@ -107,14 +114,21 @@ struct Parser {
     }
     app.get_option("--ground")->excludes("--sigma")->excludes("--eps");
     app.add_option("--format", format, "output format: csv, jsonl or table")
+        ->type_name("FORMAT")
         ->check(CLI::IsMember({"csv", "jsonl", "table"}))
         ->capture_default_str();
     app.add_flag("--inputs", command.layout.inputs, "add the case's input columns");
+    app.add_option("--accuracy", accuracy,
+                   "specified: the six methods, the console's numbers; exact: the smooth-sphere function itself")
+        ->check(CLI::IsMember({"specified", "exact"}))
+        ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
-                   "output file, written under a temporary name and renamed when complete (default: standard output)");
+                   "output file, written under a temporary name and renamed when complete (default: standard output)")
+        ->type_name("FILE");
     command.jobs = default_jobs();
     app.add_option("--jobs,-j", command.jobs, "worker threads (default: the number of cores)")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1024}))
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1024}).description("1 to 1024"))
         ->default_str(std::to_string(command.jobs));
     app.footer(grounds_text() + "\n" + footer_text);
   }
@@ -125,6 +139,7 @@ struct Parser {
     command.layout.format = format == "jsonl"   ? OutputFormat::jsonl
                             : format == "table" ? OutputFormat::table
                                                 : OutputFormat::csv;
+    command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::specified;
   }
 };
 

@@ -36,8 +36,9 @@ std::string text(double value) {
 }
 
 // The stated range of the model: 0.03 to 30 MHz, heights to 20 km, paths
-// from 1 to 10 000 km; the case is computed anyway.
-std::vector<std::string> range_warnings(const Case& held, const DistanceRange& range, const std::string& origin) {
+// from 1 to 10 000 km; a case outside it is computed all the same.
+template <class Rows>
+std::vector<std::string> range_warnings(const Case& held, const Rows& rows, const std::string& origin) {
   std::vector<std::string> warnings;
   auto warn = [&](const std::string& what, const char* stated) {
     warnings.push_back(origin + ": warning: " + what + " is outside the stated range, " + stated +
@@ -46,10 +47,10 @@ std::vector<std::string> range_warnings(const Case& held, const DistanceRange& r
   if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f)
     warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
   if (held.h_upper_m > 20000.0f) warn("antenna height " + text(held.h_upper_m) + " m", "0 to 20 km");
-  const float first = static_cast<float>(range.first_km);
-  const float last = std::max(first, static_cast<float>(range.last_km));
-  if (first < 1.0f) warn("distance " + text(first) + " km", "1 to 10 000 km");
-  if (last > 10000.0f) warn("distance " + text(last) + " km", "1 to 10 000 km");
+  if (rows.empty()) return warnings;
+  const auto [nearest, farthest] = std::ranges::minmax_element(rows, {}, [](const auto& row) { return row.d_km; });
+  if (nearest->d_km < 1.0f) warn("distance " + text(nearest->d_km) + " km", "1 to 10 000 km");
+  if (farthest->d_km > 10000.0f) warn("distance " + text(farthest->d_km) + " km", "1 to 10 000 km");
   return warnings;
 }
 
@@ -92,19 +93,23 @@ CaseOutcome refused_case(const CaseEntry& entry) { return {"", entry.errors, exi
 CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayout& layout) {
   CaseOutcome outcome;
   auto finish = [&](const auto& table) {
-    outcome.messages = range_warnings(engine.current_case(), spec.range, spec.origin);
+    outcome.messages = range_warnings(engine.current_case(), table.rows, spec.origin);
     if (table.status != TableStatus::complete) {
       outcome.messages.push_back(fault_message(spec, table.status, table.fault, table.fault_d_km, table.stop_lines));
       outcome.status = exit_status::fault;
     } else {
-      for (const std::string& line : table.stop_lines) outcome.messages.push_back(spec.origin + ": note: " + std::string(trim(line)));
+      for (const std::string& line : table.stop_lines)
+        outcome.messages.push_back(spec.origin + ": note: " + std::string(trim(line)));
     }
     append_rows(outcome.rows, layout, spec, output_rows(table.rows), table.stop_lines);
   };
   try {
     if (spec.path.empty()) {
       engine.new_case(spec.inputs);
-      finish(engine.table(spec.range));
+      finish(engine.table(spec.range, layout.accuracy));
+    } else if (layout.accuracy == Accuracy::exact) {
+      return {"", {spec.origin + " (case " + spec.label + "): exact accuracy is for a homogeneous ground, not a mixed path"},
+              exit_status::bad_input};
     } else {
       finish(mixed_path_table(engine, spec.inputs, spec.path, spec.range));
     }

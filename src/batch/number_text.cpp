@@ -11,4 +11,10 @@ void append_shortest(std::string& out, double stored_float) {
   out.append(text.data(), end);
 }
 
+void append_shortest_double(std::string& out, double value) {
+  std::array<char, 32> text;
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  out.append(text.data(), end);
+}
+
 }  // namespace terra::batch

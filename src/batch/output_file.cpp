@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -34,18 +35,30 @@ std::string shown(const std::string& path) { return path.empty() ? "standard out
 
 }  // namespace
 
-Output::Output(int fd, std::string path, std::string temporary)
-    : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)) {}
+Output::Output(int fd, std::string path, std::string target, std::string temporary)
+    : fd_(fd), path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 Output::Output(Output&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), temporary_(std::move(other.temporary_)) {
-  other.temporary_.clear();
-}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})) {}
 
-Output Output::standard_output() { return Output(STDOUT_FILENO, "", ""); }
+Output Output::standard_output() { return Output(STDOUT_FILENO, "", "", ""); }
 
 Output Output::file(const std::string& path) {
-  std::string temporary = path + ".tmp-XXXXXX";
+  struct stat existing {};
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) fail("open", path);
+    return Output(fd, path, "", "");
+  }
+  std::error_code error;
+  const std::string target = exists ? std::filesystem::canonical(path, error).string() : path;
+  if (error) throw OutputError("cannot resolve " + path + ": " + error.message());
+
+  std::string temporary = target + ".tmp-XXXXXX";
   if (temporary.size() >= sizeof pending_temporary) throw OutputError("output file name too long: " + path);
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
@@ -54,14 +67,17 @@ Output Output::file(const std::string& path) {
   temporary.assign(name.data());
   std::memcpy(pending_temporary, name.data(), name.size());
   temporary_pending = true;
-  // mkstemp makes the file private; the output gets the usual mode.
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) {
-    Output failed(fd, path, temporary);
-    fail("set the mode of", temporary);
+  Output output(fd, path, target, temporary);
+  // mkstemp makes the file private: a replaced file keeps its mode, a new
+  // one gets the usual mode.
+  mode_t mode = existing.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
   }
-  return Output(fd, path, temporary);
+  if (fchmod(fd, mode) != 0) fail("set the mode of", temporary);
+  return output;
 }
 
 Output::~Output() {
@@ -84,16 +100,13 @@ void Output::write(std::string_view text) {
 }
 
 void Output::commit() {
-  if (path_.empty()) {
-    // A write to a pipe or terminal is complete when write returns; a regular
-    // file must reach the disk, where a full disk may show only now.
-    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("write to", shown(path_));
-    return;
-  }
-  if (fsync(fd_) != 0) fail("write to", temporary_);
-  const int fd = std::exchange(fd_, -1);
-  if (close(fd) != 0) fail("close", temporary_);
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("rename " + temporary_ + " to", path_);
+  // A regular file must reach the disk, where a full disk may show only now;
+  // a pipe, a terminal or a device has nothing to sync.
+  if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("write to", shown(path_));
+  if (path_.empty()) return;
+  if (close(std::exchange(fd_, -1)) != 0) fail("close", path_);
+  if (temporary_.empty()) return;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail("rename " + temporary_ + " to", target_);
   temporary_.clear();
   temporary_pending = false;
 }

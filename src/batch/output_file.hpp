@@ -15,7 +15,9 @@ class OutputError : public std::runtime_error {
 // Where the rows go: standard output, or a file that is written under a
 // temporary name beside it and renamed to its own name only when complete,
 // so that an interrupted or failed run never leaves a partial file under the
-// final name. Every write is checked.
+// final name. A name that links to a file replaces the file it names and
+// keeps the link; a device or a pipe (/dev/null, a FIFO) is written directly,
+// since a rename would replace it. Every write is checked.
 class Output {
  public:
   static Output standard_output();
@@ -30,10 +32,11 @@ class Output {
   void commit();
 
  private:
-  Output(int fd, std::string path, std::string temporary);
+  Output(int fd, std::string path, std::string target, std::string temporary);
   int fd_;
-  std::string path_;       // final name; empty for standard output
-  std::string temporary_;  // name while being written
+  std::string path_;       // the name given; empty for standard output
+  std::string target_;     // the file that the temporary replaces
+  std::string temporary_;  // name while being written; empty when written directly
 };
 
 // A SIGINT, SIGTERM or SIGHUP removes the temporary file being written and

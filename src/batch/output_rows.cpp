@@ -69,11 +69,28 @@ const Column row_columns[] = {
     {"note", [](const CaseSpec&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
 };
 
+std::string representation_name(Representation representation) {
+  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
+}
+
+const Column exact_columns[] = {
+    {"representation",
+     [](const CaseSpec&, const OutputRow& r) -> Cell {
+       return r.exact ? Cell{representation_name(r.exact->representation)} : Cell{};
+     }},
+    {"error_estimate",
+     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.exact ? Cell{r.exact->relative_error} : Cell{}; }},
+    {"within_domain",
+     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.exact ? Cell{int{r.exact->within_domain}} : Cell{}; }},
+};
+
 std::vector<const Column*> columns(const OutputLayout& layout) {
   std::vector<const Column*> chosen{&case_column};
   if (layout.inputs)
     for (const Column& column : input_columns) chosen.push_back(&column);
   for (const Column& column : row_columns) chosen.push_back(&column);
+  if (layout.accuracy == Accuracy::exact)
+    for (const Column& column : exact_columns) chosen.push_back(&column);
   return chosen;
 }
 
@@ -94,14 +111,20 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void append_csv_cell(std::string& out, const Cell& cell) {
-  if (const auto* value = std::get_if<double>(&cell)) append_shortest(out, *value);
+// A number of an exact row is a double; of any other row a stored float.
+void append_number(std::string& out, double value, bool exact) {
+  if (exact) append_shortest_double(out, value);
+  else append_shortest(out, value);
+}
+
+void append_csv_cell(std::string& out, const Cell& cell, bool exact) {
+  if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
   else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
   else if (const auto* text = std::get_if<std::string>(&cell)) out += csv_field(*text);
 }
 
-void append_json_cell(std::string& out, const Cell& cell) {
-  if (const auto* value = std::get_if<double>(&cell)) append_shortest(out, *value);
+void append_json_cell(std::string& out, const Cell& cell, bool exact) {
+  if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
   else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
   else if (const auto* text = std::get_if<std::string>(&cell)) append_json_string(out, *text);
   else out += "null";
@@ -110,11 +133,12 @@ void append_json_cell(std::string& out, const Cell& cell) {
 }  // namespace
 
 OutputRow output_row(const Row& row) {
-  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics};
+  return {row.d_km,   row.e_dbu,  row.tx_loss_db,  row.fs_loss_db, row.db_atten,
+          row.w,      row.method, row.diagnostics, row.exact};
 }
 
 OutputRow output_row(const MixedPathRow& row) {
-  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics};
+  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics, {}};
 }
 
 std::string output_header(const OutputLayout& layout) {
@@ -132,10 +156,11 @@ void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& s
   if (layout.format == OutputFormat::table) return append_table_records(out, spec, rows, end_lines);
   const auto chosen = columns(layout);
   for (const OutputRow& row : rows) {
+    const bool exact = row.exact.has_value();
     if (layout.format == OutputFormat::csv) {
       for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (i > 0) out += ',';
-        append_csv_cell(out, chosen[i]->value(spec, row));
+        append_csv_cell(out, chosen[i]->value(spec, row), exact);
       }
     } else {
       out += '{';
@@ -143,7 +168,7 @@ void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& s
         if (i > 0) out += ',';
         append_json_string(out, chosen[i]->name);
         out += ':';
-        append_json_cell(out, chosen[i]->value(spec, row));
+        append_json_cell(out, chosen[i]->value(spec, row), exact);
       }
       out += '}';
     }

@@ -17,6 +17,9 @@ enum class OutputFormat { csv, jsonl, table };
 struct OutputLayout {
   OutputFormat format = OutputFormat::csv;
   bool inputs = false;  // the case's input columns after the case column
+  // How the tables are computed; exact rows add the columns representation,
+  // error_estimate and within_domain after method.
+  Accuracy accuracy = Accuracy::specified;
 };
 
 // One distance as written: a homogeneous row, or a mixed-path row, whose W
@@ -29,6 +32,7 @@ struct OutputRow {
   std::optional<std::complex<double>> w;
   std::optional<Method> method;
   std::vector<std::string> diagnostics;
+  std::optional<ExactEstimate> exact;
 };
 OutputRow output_row(const Row& row);
 OutputRow output_row(const MixedPathRow& row);

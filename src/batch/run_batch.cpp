@@ -101,7 +101,8 @@ int run_batch(int argc, const char* const* argv) {
         entries.size(), jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry& entry = entries[item];
-          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout) : refused_case(entry);
+          outcomes[item] =
+              entry.spec ? compute_case(engines[worker], *entry.spec, command.layout) : refused_case(entry);
         },
         [&](std::size_t item) {
           CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);

@@ -8,7 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/program_process.hpp"
 
@@ -219,6 +224,35 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   EXPECT_EQ(count_lines(read_file(file)), 101u);
 }
 
+// A link to a file replaces the file it names and stays a link; a replaced
+// file keeps its mode; a pipe (like a device) is written directly, never
+// replaced by a renamed file.
+TEST(BatchProcess, AnOutputFileNamedByALinkOrAPipe) {
+  Scratch scratch;
+  const fs::path real = scratch.folder / "real.csv", link = scratch.folder / "link.csv";
+  std::ofstream(real) << "old\n";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.csv", link);
+  EXPECT_EQ(run_batch_process({"--dist", "1,1,10", "--output", link.string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(count_lines(read_file(real)), 11u);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path pipe = scratch.folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = read_file(pipe); });
+  const ProcessResult through_pipe = run_batch_process({"--dist", "1,1,10", "--output", pipe.string()});
+  // A reader still waiting for a writer (the run never opened the pipe) gets an end of file.
+  if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+  reader.join();
+  EXPECT_EQ(through_pipe.status, 0) << through_pipe.err;
+  EXPECT_EQ(count_lines(piped), 11u);
+  EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 3);
+}
+
 TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   struct Failure {
     const char* name;
@@ -251,6 +285,27 @@ TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   EXPECT_TRUE(fs::is_empty(scratch.folder));
 }
 
+// A run of a few seconds: on a terminal (a pseudo-terminal of script(1))
+// standard error shows the progress line; redirected, it shows nothing.
+TEST(BatchProcess, ProgressLineOnlyOnATerminal) {
+  Scratch scratch;
+  std::string lines = "freq,d_min,d_step,d_max\n";
+  for (int i = 0; i < 240; ++i) lines += "1,1,0.5,10000\n";
+  const std::string cases = scratch.file("cases.csv", lines);
+  const std::string rows = (scratch.folder / "rows.csv").string();
+  const std::string command = std::string(TERRA_BATCH_PATH) + " " + cases + " --jobs 2 --output " + rows;
+  const ProcessResult terminal =
+      run_process({.program = "/usr/bin/script", .arguments = {"-qec", command, "/dev/null"}});
+  EXPECT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.out.find(" of 240 cases, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" cases/s, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" s left"), std::string::npos) << terminal.out;
+
+  const ProcessResult redirected = run_batch_process({cases, "--jobs", "2", "--output", rows});
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err, "");
+}
+
 TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
   const ProcessResult help = run_batch_process({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -265,6 +320,40 @@ TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
   const ProcessResult version = run_batch_process({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("terra-batch ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace terra::testing
+
+namespace terra::testing {
+namespace {
+
+// --accuracy exact: the exact columns after method, the integral within the
+// line of sight and the series beyond it, the domain marked; a mixed path
+// is refused with status 2.
+TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
+  const ProcessResult result = run_batch_process(
+      {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
+       "--accuracy", "exact"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string header, outside, within, beyond;
+  std::getline(lines, header);
+  std::getline(lines, outside);
+  std::getline(lines, within);
+  std::getline(lines, beyond);
+  EXPECT_EQ(header, "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note,"
+                    "representation,error_estimate,within_domain");
+  EXPECT_TRUE(outside.starts_with("1,250,")) << outside;
+  EXPECT_TRUE(outside.ends_with(",0")) << outside;
+  EXPECT_NE(within.find(",6,,contour_integral,"), std::string::npos) << within;
+  EXPECT_TRUE(within.ends_with(",1")) << within;
+  EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
+
+  const ProcessResult mixed =
+      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
 }
 
 }  // namespace

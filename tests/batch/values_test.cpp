@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "batch/case_list.hpp"
 #include "batch/csv.hpp"
 #include "batch/number_text.hpp"
 #include "batch/progress.hpp"
@@ -36,7 +37,8 @@ TEST(BatchValues, NumbersAreWholeFiniteDecimalsInTheSingleRange) {
 }
 
 TEST(BatchValues, PolarisationDistancesAndPaths) {
-  for (const char* v : {"vertical", "V", "v", "1", " Vertical "}) EXPECT_EQ(parse_polarisation(v), Polarisation::vertical);
+  for (const char* v : {"vertical", "V", "v", "1", " Vertical "})
+    EXPECT_EQ(parse_polarisation(v), Polarisation::vertical) << v;
   for (const char* h : {"horizontal", "H", "h", "2"}) EXPECT_EQ(parse_polarisation(h), Polarisation::horizontal);
   for (const char* bad : {"", "0", "3", "1.0", "vert", "x"}) EXPECT_THROW(parse_polarisation(bad), BadValue) << bad;
 
@@ -78,6 +80,19 @@ TEST(BatchCsv, FieldsSplitAndQuoteBothWays) {
   EXPECT_EQ(csv_field("plain"), "plain");
   EXPECT_EQ(csv_field("a \"quote\""), "\"a \"\"quote\"\"\"");
   EXPECT_EQ(split_csv_line(line), texts);
+}
+
+TEST(BatchCsv, CaseFileFromASpreadsheetWithAByteOrderMarkAndLineEnds) {
+  const CaseSpec base = *options_case(Command{}).spec;
+  const CaseFile file = read_case_file("\xEF\xBB\xBFid,freq,ground\r\nA,1,sea\r\n\r\n,2,\r\n", "cases.csv", base);
+  ASSERT_TRUE(file.header_errors.empty()) << file.header_errors.front();
+  ASSERT_EQ(file.entries.size(), 2u);
+  EXPECT_EQ(file.entries[0].spec->label, "A");
+  EXPECT_EQ(file.entries[0].spec->inputs.sigma_sm, 5);
+  EXPECT_EQ(file.entries[1].spec->label, "4");
+  EXPECT_EQ(file.entries[1].spec->inputs.freq_mhz, 2);
+  EXPECT_EQ(file.entries[1].spec->inputs.sigma_sm, base.inputs.sigma_sm);
+  EXPECT_EQ(file.entries[1].spec->origin, "cases.csv line 4");
 }
 
 TEST(BatchNumbers, ShortestTextReadsBackToTheSameSingle) {

@@ -61,6 +61,9 @@ TEST(EngineRows, TablesEndedByAFaultOrAStopEndAtTheConsolesDistance) {
       {"overflow", "X\n26.49\n1\n1\n4\n1.117e-05\n0.01411\n0\n0\n1,7,300\n3\n"},
       // 1000 km + 0.00001 km rounds back to 1000 km: one row and the line that says so.
       {"distance stalls", "T\n/\n/\n/\n/\n/\n/\n/\n/\n1000,0.00001,1001\n3\n"},
+      // A higher antenna at 10 km over a poor ground at 0.65 MHz: the residue
+      // series' line above the row of the distance where it does not converge.
+      {"series does not converge", "X\n0.6477\n1\n1\n1\n0.3084\n66.79\n0\n10000\n1,7,300\n3\n"},
       // Antennas at 1000 m and 1000.01 m: the root finder's line above every row.
       {"root not bracketed", "NEAR EQUAL\n30\n1\n1\n1\n5\n70\n1000\n1000.01\n15,5,25\n3\n"},
   };

@@ -78,6 +78,38 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
   EXPECT_THROW(engine.table(with_zero), InvalidInput);
 }
 
+// A list of distances is one table in its order: in the range's order it is
+// the range's table, and once method 5 has served a distance it serves the
+// rest of the list, as it does the rest of a table.
+TEST(Engine, ListOfDistancesIsOneTableInItsOrder) {
+  Engine engine;
+  const Table range = engine.table(DistanceRange{10, 10, 100});
+  std::vector<double> in_order;
+  for (const Row& row : range.rows) in_order.push_back(row.d_km);
+  const Table list = engine.table(in_order);
+  EXPECT_TRUE(list == range);
+
+  ASSERT_EQ(range.rows.front().method, Method::flat_earth_curved);
+  const std::vector<double> far_then_near{100, 10};
+  const Table reversed = engine.table(far_then_near);
+  ASSERT_EQ(reversed.rows.size(), 2u);
+  EXPECT_EQ(reversed.rows[0].method, Method::residue_series);
+  EXPECT_EQ(reversed.rows[1].method, Method::residue_series);
+}
+
+// New heights keep the case; refused heights leave the held ones.
+TEST(Engine, NewHeightsAreCheckedAndKeepTheCase) {
+  Engine engine;
+  engine.new_case(Case{.freq_mhz = 1, .sigma_sm = 5, .eps_r = 80});
+  engine.new_heights(10, 100);
+  EXPECT_EQ(engine.current_case().freq_mhz, 1.0);
+  EXPECT_EQ(engine.current_case().h_upper_m, 100.0);
+  EXPECT_THROW(engine.new_heights(-1, 100), InvalidInput);
+  EXPECT_THROW(engine.new_heights(100, 10), InvalidInput);
+  EXPECT_EQ(engine.current_case().h_lower_m, 10.0);
+  EXPECT_EQ(engine.current_case().h_upper_m, 100.0);
+}
+
 // A ground below free space overflows at 78 km, where the console program
 // stops with its fault report: the table keeps the rows before that distance,
 // names the fault, and the engine goes on with the next table.

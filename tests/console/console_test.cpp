@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -214,43 +214,60 @@ TEST(ConsoleReads, InteractiveEndOfFileIsClearedForTheNextRead) {
 
 // An input that gives its text, then fails as a device does: the file
 // buffer of the standard library reports a failed read(2) by throwing, with
-// errno set.
+// the system's error code; memory can run out while a read holds a value.
 class FailingDevice : public std::streambuf {
  public:
-  explicit FailingDevice(std::string text) : text_(std::move(text)) {
+  enum class Failure { device, memory };
+  FailingDevice(std::string text, Failure failure) : text_(std::move(text)), failure_(failure) {
     setg(text_.data(), text_.data(), text_.data() + text_.size());
   }
 
  protected:
   int_type underflow() override {
-    errno = EIO;
+    if (failure_ == Failure::memory) throw std::bad_alloc();
     throw std::ios_base::failure("read error", std::error_code(EIO, std::system_category()));
   }
 
  private:
   std::string text_;
+  Failure failure_;
 };
 
 // A read that fails mid-dialog is not an end of input: the run ends with
-// the fatal input error, which names the failure.
+// the fatal input error, which names the failure, at either kind of read.
 TEST(ConsoleReads, AFailedReadIsAFatalInputError) {
-  for (const bool interactive : {false, true}) {
-    FailingDevice device("5\n");
+  using enum FailingDevice::Failure;
+  struct Row {
+    FailingDevice::Failure failure;
+    bool interactive;
+    bool text_read;
+    const char* reason;
+  } rows[] = {
+      {device, false, false, "Input/output error"}, {device, true, false, "Input/output error"},
+      {device, false, true, "Input/output error"},  {memory, false, false, "Cannot allocate memory"},
+      {memory, true, true, "Cannot allocate memory"},
+  };
+  for (const Row& row : rows) {
+    FailingDevice device("5\n", row.failure);
     std::istream in(&device);
     std::ostringstream screen;
     std::ostringstream report;
-    Console console(in, screen, interactive, report);
+    Console console(in, screen, row.interactive, report);
     Real value;
     EXPECT_EQ(console.read_list({value}), ReadOutcome::ok);
     int status = -1;
     try {
-      console.read_list({value});
+      if (row.text_read) {
+        console.read_text(20);
+      } else {
+        console.read_list({value});
+      }
     } catch (const ProgramExit& exit) {
       status = exit.status;
     }
-    EXPECT_EQ(status, 1) << "interactive " << interactive;
-    EXPECT_EQ(report.str(),
-              "\r\nFatal input error: a read from the console (standard input) failed: Input/output error.\r\n");
+    EXPECT_EQ(status, 1) << row.reason;
+    EXPECT_EQ(report.str(), std::string("\r\nFatal input error: a read from the console (standard input) failed: ") +
+                                row.reason + ".\r\n");
   }
 }
 

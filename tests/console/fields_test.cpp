@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
@@ -106,6 +107,28 @@ TEST(FixedField, ZerosAndSigns) {
       {"negative value below 1", -0.25f, 5, 2, " -.25"},
   };
   for (const RealFieldCase& c : cases) expect_fixed(c);
+}
+
+// A value of Fw.d below 10^(7 - d) is shown from its digits times 10^d; the
+// rules on its exact decimal digits must give the same text. Bit patterns
+// drawn over every magnitude and both signs, at widths with and without
+// asterisks, for d = 0 ... 8; a one-off run compared all floats below each
+// limit (and 1000 beyond it) at d = 0 ... 8 with no difference.
+TEST(FixedField, DigitsTimesAPowerOfTenAgreeWithTheExactDigits) {
+  uint64_t state = 20261224;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(state >> 32);
+  };
+  for (int i = 0; i < 400'000; ++i) {
+    const float value = std::bit_cast<float>(next() % 0x4b800000u | (next() & 0x80000000u));
+    const int decimals = static_cast<int>(next() % 9);
+    const int width = 2 + static_cast<int>(next() % 11);
+    std::string fast, general;
+    append_fixed(fast, value, width, decimals);
+    append_fixed(general, exact_decimal(value), width, decimals);
+    ASSERT_EQ(fast, general) << std::hexfloat << value << " in F" << width << "." << decimals;
+  }
 }
 
 TEST(FixedField, TooWideForTheField) {

@@ -267,5 +267,18 @@ TEST(ListInput, HugeLinesAreReadQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// A value token is held up to max_token_length characters; a longer one is a
+// read error, while blanks around it, however many, cost nothing.
+TEST(ListInput, ValueTokensAreHeldUpToTheirLimit) {
+  using enum ReadOutcome;
+  auto tiny_value = [](std::size_t length) { return "0." + std::string(length - 3, '0') + "1"; };
+  const std::string blanks(max_token_length, ' ');
+  const RealReadCase cases[] = {
+      {"a token of the longest length", {blanks + tiny_value(max_token_length) + blanks}, 1, ok, {0}, 1},
+      {"one character longer", {blanks + tiny_value(max_token_length + 1) + blanks}, 1, error, {1}, 1},
+  };
+  for (const RealReadCase& c : cases) expect_real_read(c);
+}
+
 }  // namespace
 }  // namespace terra::console

@@ -1,6 +1,6 @@
 // cexp_split's kernels against the previous ones (the long double library's
 // expl, cosl and sinl on the same reductions) on a million drawn arguments:
-// a small run of tools/cexp_split_compare, which checks 10^9.
+// a small run of tools/kernel_compare, which checks 10^9.
 #include <gtest/gtest.h>
 
 #include "support/cexp_split_draws.hpp"

@@ -5,7 +5,7 @@
 // double library's expl and cos and sin by cosl and sinl on the same exactly
 // reduced angle. Both are extended-precision evaluations of the same
 // function, so no stored component may differ. Used by a test on a million
-// draws and by tools/cexp_split_compare.cpp on 10^9 and more.
+// draws and by tools/kernel_compare.cpp on 10^9 and more.
 //
 // Over the range sweep, the transcripts and the timing tables the program
 // passes Re z in [-701, 164] and Im z in [-683, 312] (method 5's distance

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "terra/case/case_quantities.hpp"
+#include "terra/case/exact_rows.hpp"
 #include "terra/case/run.hpp"
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
@@ -57,7 +58,14 @@ Heights checked_heights(double h_lower_m, double h_upper_m) {
 struct Engine::State {
   Run run;
   Case held;
+  Case typed;  // the case as given, unrounded: what exact tables compute
+  std::optional<exact::ExactAttenuation> exact;  // made by the first exact table of a case
   console::LineRecorder diagnostics;
+
+  exact::ExactAttenuation& exact_attenuation() {
+    if (!exact) exact.emplace(exact_attenuation_of(typed));
+    return *exact;
+  }
 
   // The row of the distance just computed, with the lines written at it.
   Row row() {
@@ -77,12 +85,12 @@ struct Engine::State {
   }
 
   // Inside the model's floating-point environment, computes the distances
-  // that compute_table sets in turn: each row is kept
+  // that compute_table sets in turn, each row made by make_row: each row is kept
   // until a distance raises a fault or stops, which ends the table with the
   // rows before it. The work kept from the broken distance is not trusted
   // again: the case is derived afresh, as by a new-case pass.
-  template <class ComputeTable>
-  Table compute(ComputeTable&& compute_table) {
+  template <class ComputeTable, class MakeRow>
+  Table compute(ComputeTable&& compute_table, MakeRow&& make_row) {
     Table table;
     start_pass(run.control);
     diagnostics.take_lines();
@@ -100,7 +108,7 @@ struct Engine::State {
           end_with(TableStatus::arithmetic_fault, fault_name(*fault));
           return false;
         }
-        Row r = row();
+        Row r = make_row();
         if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
           end_with(TableStatus::arithmetic_fault, fault_name(*fault));
           return false;
@@ -171,6 +179,8 @@ void Engine::new_case(const Case& c) {
     run.inputs = inputs;
     throw ArithmeticFault(std::string("the case's derived quantities raise ") + fault_name(*fault));
   }
+  state_->typed = c;
+  state_->exact.reset();
   state_->held = Case{in.freq_mhz.value(), in.erp_kw.value(), c.polarisation,
                       in.k_factor.value(),  in.sigma_sm.value(), in.eps_r.value(),
                       in.h_lower_m.value(), in.h_upper_m.value()};
@@ -185,9 +195,12 @@ void Engine::new_heights(double h_lower_m, double h_upper_m) {
   derive_heights(run.inputs, run);
   state_->held.h_lower_m = heights.lower.value();
   state_->held.h_upper_m = heights.upper.value();
+  state_->typed.h_lower_m = h_lower_m;
+  state_->typed.h_upper_m = h_upper_m;
+  if (state_->exact) state_->exact->set_heights(h_lower_m, h_upper_m);
 }
 
-Table Engine::table(const DistanceRange& range) {
+Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
   const ModelFloatingPoint model;
   RunControl& control = state_->run.control;
   const Real first = checked(range.first_km, "first distance", "> 0 km", valid_first_distance);
@@ -196,23 +209,40 @@ Table Engine::table(const DistanceRange& range) {
   control.d_min_km = first;
   control.d_step_km = step;
   control.d_max_km = last;
-  return state_->compute([&](const std::function<bool()>& row_done) {
-    run_table(state_->run, state_->diagnostics, row_done);
-  });
+  State& s = *state_;
+  if (accuracy == Accuracy::exact) {
+    return s.compute([&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
+                     [&] { return exact_row(s.exact_attenuation(), s.typed, s.run.path.d_km.value()); });
+  }
+  return s.compute([&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
+                   [&] { return s.row(); });
 }
 
-Table Engine::table(std::span<const double> d_km) {
+Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
   const ModelFloatingPoint model;
   std::vector<Real> distances;
   distances.reserve(d_km.size());
   for (const double d : d_km) distances.push_back(checked(d, "distance", "> 0 km", valid_first_distance));
-  return state_->compute([&](const std::function<bool()>& row_done) {
-    for (const Real d : distances) {
-      state_->run.path.d_km = d;
-      compute_distance(state_->run, state_->diagnostics);
+  State& s = *state_;
+  // An exact table takes the distances as given; the distance of a fault is
+  // reported as stored.
+  std::size_t next = 0;
+  const auto each_distance = [&](const std::function<bool()>& row_done, const std::function<void()>& compute) {
+    for (next = 0; next < distances.size(); ++next) {
+      s.run.path.d_km = distances[next];
+      compute();
       if (!row_done()) return;
     }
-  });
+  };
+  if (accuracy == Accuracy::exact) {
+    return s.compute([&](const std::function<bool()>& row_done) { each_distance(row_done, [] {}); },
+                     [&] { return exact_row(s.exact_attenuation(), s.typed, d_km[next]); });
+  }
+  return s.compute(
+      [&](const std::function<bool()>& row_done) {
+        each_distance(row_done, [&] { compute_distance(s.run, s.diagnostics); });
+      },
+      [&] { return s.row(); });
 }
 
 const Case& Engine::current_case() const { return state_->held; }

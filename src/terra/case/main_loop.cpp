@@ -26,16 +26,6 @@ const Format menu{slash(), lit(" TO CHANGE ANTENNA HEIGHTS OR DISTANCES..ENTER 1
                   lit(" TO DO ANOTHER CASE......................ENTER 2"), slash(),
                   lit(" TO TERMINATE PROGRAM....................ENTER 3")};
 
-// The row of the distance just computed.
-void write_row(const Run& run, Console& console) {
-  const RowValues r = row_values(run);
-  if (r.has_decibels) {
-    console.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
-  } else {
-    console.write(table_row, {r.d_km, Value::unshowable(), Value::unshowable(), r.fs_loss_db});
-  }
-}
-
 // Shows the menu until an answer is read; an end of input stops the run.
 void ask_menu(int32_t& menu_choice, Console& console) {
   for (;;) {

@@ -1,5 +1,7 @@
 #include "terra/case/table.hpp"
 
+#include <functional>
+
 #include "terra/diffraction/method_4.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/method_6.hpp"
@@ -61,10 +63,19 @@ RowValues row_values(const Run& run) {
   const Ext w_abs = abs(CExt(run.atten_w));
   row.has_decibels = w_abs != 0;
   if (!row.has_decibels) return row;
-  row.db_atten = 20.0L * log10l(w_abs);
+  row.db_atten = 20.0L * log10(w_abs);
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
   row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
   return row;
+}
+
+void write_row(const Run& run, DiagnosticSink& sink) {
+  const RowValues r = row_values(run);
+  if (r.has_decibels) {
+    sink.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
+  } else {
+    sink.write(table_row, {r.d_km, console::Value::unshowable(), console::Value::unshowable(), r.fs_loss_db});
+  }
 }
 
 bool extended_path_taken(const Run& run) {
@@ -76,13 +87,12 @@ bool extended_path_taken(const Run& run) {
   }
 }
 
-void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
+void walk_distances(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& distance_done) {
   PathParams& path = run.path;
   const RunControl& control = run.control;
   path.d_km = control.d_min_km;
   for (;;) {
-    compute_distance(run, diagnostics);
-    if (!row_done()) return;
+    if (!distance_done()) return;
     // The distance accumulates in single precision; the test uses the unrounded sum.
     const Ext next = path.d_km + control.d_step_km;
     const Real previous = path.d_km;
@@ -95,6 +105,16 @@ void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()
       return;
     }
   }
+}
+
+void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
+  auto distance_done = [&] {
+    compute_distance(run, diagnostics);
+    return row_done();
+  };
+  // Handed on by reference, so that the std::function allocates nothing: a
+  // fault that leaves the table by a jump (the fuzz target) leaves no memory behind.
+  walk_distances(run, diagnostics, std::ref(distance_done));
 }
 
 void start_pass(RunControl& control) {

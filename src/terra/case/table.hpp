@@ -30,15 +30,23 @@ void compute_distance(Run& run, console::DiagnosticSink& diagnostics);
 // The row of the distance just computed.
 RowValues row_values(const Run& run);
 
+// Writes that row as table_row.
+void write_row(const Run& run, console::DiagnosticSink& sink);
+
 // Whether the method of the distance just computed (2, 5 or 6) found its
 // single-precision value short of significance and computed the distance
 // again in extended precision.
 bool extended_path_taken(const Run& run);
 
-// The table of run.control's range: from the first distance in steps of the
-// increment, the distance accumulated in single precision and compared
-// unrounded with the last. The table also ends when the stored distance stops
-// advancing. After each distance, row_done() is called; false ends the table.
+// The distances of run.control's range in turn, as run.path.d_km: from the
+// first distance in steps of the increment, the distance accumulated in
+// single precision and compared unrounded with the last. The walk also ends
+// when the stored distance stops advancing. At each distance
+// distance_done() is called; false ends the walk.
+void walk_distances(Run& run, console::DiagnosticSink& diagnostics, const std::function<bool()>& distance_done);
+
+// The table of run.control's range: compute_distance at each distance of the
+// walk, then row_done(); false ends the table.
 void run_table(Run& run, console::DiagnosticSink& diagnostics, const std::function<bool()>& row_done);
 
 // What a heights-and-distances pass does to the kept work before its table:

@@ -1,6 +1,7 @@
 #include "terra/console/fields.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,8 @@ constexpr int significant_digits_shown = 7;
 
 constexpr std::array<uint32_t, decimal_digits_held + 1> pow10 = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+constexpr std::array<uint64_t, decimal_digits_held + 1> pow5 = {1,     5,      25,      125,      625,
+                                                               3'125, 15'625, 78'125, 390'625};
 
 // The shown digits of a value: the first `kept` digits of its expansion,
 // rounded half up on the next digit, as an integer of `length` digits; the
@@ -114,8 +117,55 @@ void append_exponent(std::string& out, const DecimalDigits& value, int width, in
   if (value.negative) text.put('-');
 }
 
+namespace {
+
+// Fw.d of a value below 10^(7 - d), whose n = e + d shown digits are then at
+// most seven, so every one is kept: they are the value times 10^d, rounded
+// half up on the next digit, and need no decimal exponent. With f the exact
+// floor of |v| 10^(d+1) they are (f + 5) / 10, and f = 0 is |v| < 10^(-d-1),
+// that is e < -d: the unsigned zero. (A value times 10^(d+1) is below 10^8,
+// and its significand times 5^(d+1) below 2^43.)
+constexpr int all_digits_max_decimals = significant_digits_shown;
+constexpr std::array<float, all_digits_max_decimals + 1> all_digits_limit = {1e7f, 1e6f, 1e5f, 1e4f,
+                                                                              1e3f, 1e2f, 1e1f, 1e0f};
+
+bool shows_all_digits(float value, int decimals) {
+  return decimals >= 0 && decimals <= all_digits_max_decimals && std::fabs(value) < all_digits_limit[decimals];
+}
+
+uint32_t floor_times_power_of_ten(float magnitude, int power) {
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint32_t biased = bits >> 23;
+  const uint64_t significand = biased == 0 ? bits : (bits & 0x7fffffu) | 0x800000u;
+  const int shift = (biased == 0 ? -149 : static_cast<int>(biased) - 150) + power;
+  const uint64_t product = significand * pow5[power];
+  if (shift >= 0) return static_cast<uint32_t>(product << shift);
+  return shift > -64 ? static_cast<uint32_t>(product >> -shift) : 0;
+}
+
+void append_fixed_all_digits(std::string& out, float value, int width, int decimals) {
+  const uint32_t with_next = floor_times_power_of_ten(std::fabs(value), decimals + 1);
+  if (with_next == 0) return append_fixed(out, DecimalDigits{0, 0, false}, width, decimals);
+  uint32_t shown = (with_next + 5) / 10;
+  const bool negative = std::signbit(value);
+  int whole_digits = 0;
+  for (uint32_t whole = shown / pow10[decimals]; whole != 0; whole /= 10) ++whole_digits;
+  const bool lone_zero = whole_digits == 0 && decimals == 0;
+  const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
+  if (length > width) return append_unshowable(out, width);
+  FieldText text(out, width);
+  for (int i = 0; i < decimals; ++i, shown /= 10) text.put(static_cast<char>('0' + shown % 10));
+  text.put('.');
+  for (; shown != 0; shown /= 10) text.put(static_cast<char>('0' + shown % 10));
+  if (lone_zero) text.put('0');
+  if (negative) text.put('-');
+}
+
+}  // namespace
+
 void append_fixed(std::string& out, float value, int width, int decimals) {
   if (!std::isfinite(value)) return append_unshowable(out, width);
+  if (shows_all_digits(value, decimals)) return append_fixed_all_digits(out, value, width, decimals);
   append_fixed(out, exact_decimal(value), width, decimals);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "terra/diffraction/cexp_split.hpp"
 #include "terra/numeric/complex.hpp"
 #include "terra/numeric/split.hpp"
 
@@ -38,9 +39,5 @@ class AiryW {
   bool two_exp_ = false;  // the last asymptotic evaluation kept both exponentials
   int32_t n_last_ = 0;    // exponent returned by the last call
 };
-
-// e^z = w e^n split: n is Re z truncated toward zero and
-// w = e^(Re z - n) (cos Im z + i sin Im z), so |Re z - n| < 1.
-Split cexp_split(const Complex& z);
 
 }  // namespace terra

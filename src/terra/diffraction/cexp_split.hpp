@@ -1,14 +1,20 @@
-#include "terra/diffraction/airy.hpp"
+#pragma once
+
+#include <cstdint>
+
+#include "terra/numeric/complex.hpp"
 #include "terra/numeric/convert.hpp"
+#include "terra/numeric/split.hpp"
 
 namespace terra {
-namespace {
+namespace cexp_split_detail {
 
-// The two factors are evaluated by the x87 instructions for 2^u - 1 and for
-// cos and sin, each on an argument reduced exactly to the range where the
-// instruction is accurate to its last bit or so: an extended-precision
-// evaluation, like the long double library functions, at a fraction of
-// their cost (those repeat a general argument reduction on every call).
+// The split exponential's two factors in extended precision, each on an
+// exactly reduced argument: e^r by the x87 instruction for 2^u - 1, cos and
+// sin of the angle by their series within pi/4 of a multiple of pi/2. Each
+// is within about a unit of the extended format's last bit, like the long
+// double library functions, at a fraction of their cost (those repeat a
+// general argument reduction on every call).
 
 // log2(e) in two pieces: the first has 38 significant bits, so its product
 // with a single-precision value is exact in the extended format; the second
@@ -85,11 +91,13 @@ inline Ext exp_below_one(float r) {
 // cos x and sin x in extended precision for a single-precision x. An angle
 // that is a float reduces exactly by the pieces of pi/2 above, leaving
 // |r| <= pi/4.
-CosSin cos_sin(float x) {
+inline CosSin cos_sin(float x) {
   if (!(std::fabs(x) < reduction_limit)) return {cosl(x), sinl(x)};
-  // The nearest quadrant count (halves away from zero; either neighbour would do).
-  const Ext quadrants = x * two_over_pi;
-  const int32_t k = trunc_to_int(quadrants >= 0 ? quadrants + 0.5L : quadrants - 0.5L);
+  // The nearest quadrant count, by the x87 conversion in its rounding mode
+  // (to nearest; at a half either neighbour would do). |x| below the limit
+  // keeps it within 24 bits.
+  int32_t k;
+  asm("fistpl %0" : "=m"(k) : "t"(x * two_over_pi) : "st");
   const Ext r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
   const CosSin a = cos_sin_reduced(r);
   switch (k & 3) {
@@ -100,9 +108,14 @@ CosSin cos_sin(float x) {
   }
 }
 
-}  // namespace
+}  // namespace cexp_split_detail
 
-Split cexp_split(const Complex& z) {
+// e^z = w e^n split: n is Re z truncated toward zero and
+// w = e^(Re z - n) (cos Im z + i sin Im z), so |Re z - n| < 1. Inline: the
+// methods call it once per mode and distance, and its x87 work overlaps
+// theirs.
+inline Split cexp_split(const Complex& z) {
+  using namespace cexp_split_detail;
   const int32_t n = trunc_to_int(z.re);
   const Real r = z.re - static_cast<Ext>(n);
   const Ext scale = exp_below_one(r.value());

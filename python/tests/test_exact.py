@@ -1,0 +1,43 @@
+"""accuracy="exact": the smooth-sphere attenuation function itself, each row
+with its representation, error estimate and domain; the specified default
+unchanged."""
+
+import numpy as np
+import pytest
+
+import terra
+
+HIGH = dict(freq_mhz=30.0, sigma_sm=5.0, eps_r=80.0, h_lower_m=10000.0, h_upper_m=20000.0)
+
+
+def test_exact_table_says_how_each_row_was_computed():
+    exact = terra.table(**HIGH, d_km=(250.0, 500.0, 1250.0), accuracy="exact")
+    assert exact.representation == ("contour_integral", "contour_integral", "residue_series")
+    assert list(exact.within_domain) == [False, True, True]  # (h_lower + h_upper)/d <= 0.1 from 300 km
+    assert np.all(exact.error_estimate[1:] < 1e-12)
+    assert list(exact.method) == [6, 6, 5]
+    assert np.allclose(20 * np.log10(np.abs(exact.w)), exact.db_atten, rtol=0, atol=1e-12)
+
+
+def test_specified_is_the_default_and_has_no_exact_columns():
+    specified = terra.table(**HIGH, d_km=[500.0, 1250.0])
+    assert specified.representation is None and specified.error_estimate is None and specified.within_domain is None
+    again = terra.table(**HIGH, d_km=[500.0, 1250.0], accuracy="specified")
+    assert np.array_equal(specified.w, again.w)
+
+
+def test_engine_exact_tables_follow_new_heights():
+    engine = terra.Engine()
+    engine.new_case(1.0, sigma_sm=0.01, eps_r=10.0)
+    ground = engine.table([50.0, 500.0], accuracy="exact")
+    engine.new_heights(10.0, 100.0)
+    raised = engine.table([50.0, 500.0], accuracy="exact")
+    fresh = terra.table(1.0, sigma_sm=0.01, eps_r=10.0, h_lower_m=10.0, h_upper_m=100.0, d_km=[50.0, 500.0],
+                        accuracy="exact")
+    assert np.array_equal(raised.w, fresh.w)
+    assert not np.array_equal(ground.w, raised.w)
+
+
+def test_an_unknown_accuracy_is_refused():
+    with pytest.raises(ValueError, match='accuracy must be "specified" or "exact", got "best"'):
+        terra.table(1.0, d_km=[10.0], accuracy="best")

@@ -1,0 +1,92 @@
+// Exact tables of the engine: the smooth-sphere function itself at the
+// table's distances, each row saying how it was computed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "support/reference_cases.hpp"
+#include "terra/terra.hpp"
+
+namespace terra {
+namespace {
+
+Case case_of(const testing::ReferenceCase& r) {
+  return Case{std::stod(r.freq_mhz), std::stod(r.erp_kw),
+              r.ipol == "1" ? Polarisation::vertical : Polarisation::horizontal,
+              std::stod(r.k_factor), std::stod(r.sigma_sm), std::stod(r.eps_r),
+              std::stod(r.h_lower_m), std::stod(r.h_upper_m)};
+}
+
+// The reference holds its decibel values to 12 significant digits.
+double printed_digits(double value) { return 1e-9 + 1e-11 * std::fabs(value); }
+
+// The reference rows through the engine, one table of one distance each:
+// W, the decibel values and the domain as the reference gives them.
+TEST(EngineExact, ReferenceRowsInsideTheDomain) {
+  std::size_t in_domain = 0;
+  for (const testing::ReferenceCase& r : testing::load_reference_cases()) {
+    Engine engine;
+    engine.new_case(case_of(r));
+    const std::vector<double> d{std::stod(r.d_km)};
+    const Table t = engine.table(d, Accuracy::exact);
+    ASSERT_EQ(t.rows.size(), 1u) << r.name();
+    const Row& row = t.rows[0];
+    ASSERT_TRUE(row.exact.has_value()) << r.name();
+    if (!row.exact->within_domain) continue;
+    ++in_domain;
+    EXPECT_LT(std::abs(row.w - std::complex<double>(r.w_re, r.w_im)) / std::hypot(r.w_re, r.w_im), 1e-11) << r.name();
+    EXPECT_NEAR(*row.db_atten, r.db_atten, printed_digits(r.db_atten)) << r.name();
+    EXPECT_NEAR(*row.e_dbu, r.e_dbu, printed_digits(r.e_dbu)) << r.name();
+    EXPECT_NEAR(*row.tx_loss_db, r.tx_loss, printed_digits(r.tx_loss)) << r.name();
+    EXPECT_NEAR(row.fs_loss_db, r.fs_loss, printed_digits(r.fs_loss)) << r.name();
+    EXPECT_LE(row.exact->relative_error, 1e-10) << r.name();
+  }
+  EXPECT_EQ(in_domain, 126u);
+}
+
+// A range walks the console's distances; the specified table is the default
+// and unchanged by an exact one before it; heights changed between exact
+// tables give what a fresh engine with those heights gives.
+TEST(EngineExact, TablesOfARangeAndNewHeights) {
+  Case c;
+  c.freq_mhz = 30;
+  c.sigma_sm = 5;
+  c.eps_r = 80;
+  c.h_lower_m = 10000;
+  c.h_upper_m = 20000;
+  Engine engine;
+  engine.new_case(c);
+  const DistanceRange range{250, 100, 1250};
+  const Table specified_before = engine.table(range);
+  const Table exact = engine.table(range, Accuracy::exact);
+  EXPECT_EQ(engine.table(range, Accuracy::specified), specified_before);
+  ASSERT_EQ(exact.rows.size(), specified_before.rows.size());
+  for (std::size_t i = 0; i < exact.rows.size(); ++i) {
+    const Row& row = exact.rows[i];
+    EXPECT_EQ(row.d_km, specified_before.rows[i].d_km);
+    ASSERT_TRUE(row.exact.has_value());
+    EXPECT_EQ(row.exact->within_domain, row.d_km >= 300) << row.d_km;
+    const bool series = row.exact->representation == Representation::residue_series;
+    EXPECT_EQ(row.method, series ? Method::residue_series : Method::contour_integral);
+    if (row.exact->within_domain) {
+      EXPECT_LE(row.exact->relative_error, 1e-10) << row.d_km;
+    }
+    EXPECT_FALSE(specified_before.rows[i].exact.has_value());
+  }
+  // Within the line of sight (862 km) the integral, beyond it the series.
+  EXPECT_EQ(exact.rows[3].exact->representation, Representation::contour_integral);
+  EXPECT_EQ(exact.rows.back().exact->representation, Representation::residue_series);
+
+  engine.new_heights(0, 100);
+  Engine fresh;
+  c.h_lower_m = 0;
+  c.h_upper_m = 100;
+  fresh.new_case(c);
+  EXPECT_EQ(engine.table(range, Accuracy::exact), fresh.table(range, Accuracy::exact));
+}
+
+}  // namespace
+}  // namespace terra
