@@ -60,13 +60,13 @@ std::vector<TableLines> console_tables(const std::string& output) {
   return tables;
 }
 
-std::vector<TableLines> engine_tables(const std::string& typed) {
+std::vector<Table> engine_session(const std::string& typed) {
   std::istringstream in(typed);
   std::ostringstream dialog_screen, dialog_errors;
   console::Console console(in, dialog_screen, false, dialog_errors);
   auto run = std::make_unique<Run>();
   Engine engine;
-  std::vector<TableLines> tables;
+  std::vector<Table> tables;
   int32_t menu_choice = 2;
   try {
     for (;;) {
@@ -77,10 +77,9 @@ std::vector<TableLines> engine_tables(const std::string& typed) {
         engine.new_heights(run->inputs.h_lower_m.value(), run->inputs.h_upper_m.value());
       }
       const RunControl& control = run->control;
-      const Table table =
-          engine.table(DistanceRange{control.d_min_km.value(), control.d_step_km.value(), control.d_max_km.value()});
-      tables.push_back(table_lines(table));
-      if (table.status != TableStatus::complete) break;
+      tables.push_back(
+          engine.table(DistanceRange{control.d_min_km.value(), control.d_step_km.value(), control.d_max_km.value()}));
+      if (tables.back().status != TableStatus::complete) break;
       // The menu: shown again after a read error; an end of input or 3 and above stops.
       console::ReadOutcome outcome;
       while ((outcome = console.read_list({menu_choice})) == console::ReadOutcome::error) {
@@ -91,6 +90,12 @@ std::vector<TableLines> engine_tables(const std::string& typed) {
     // The dialog met the end of the session.
   }
   return tables;
+}
+
+std::vector<TableLines> engine_tables(const std::string& typed) {
+  std::vector<TableLines> lines;
+  for (const Table& table : engine_session(typed)) lines.push_back(table_lines(table));
+  return lines;
 }
 
 }  // namespace terra::testing

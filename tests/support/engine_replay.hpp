@@ -20,10 +20,11 @@ std::vector<TableLines> console_tables(const std::string& output);
 
 // The same session with every table computed by the public engine: the
 // dialog reads each pass's answers from typed, the engine gets the values the
-// dialog stored (a new case, or new heights) and the pass's distances, and
-// each row is written through the console's row format after the text of its
-// diagnostic lines. A table the engine ends early is followed by its stop
-// lines, and the session ends there, as the program's does.
+// dialog stored (a new case, or new heights) and the pass's distances. A
+// table the engine ends early ends the session, as the program's does.
+std::vector<Table> engine_session(const std::string& typed);
+
+// The tables of engine_session, each through table_lines.
 std::vector<TableLines> engine_tables(const std::string& typed);
 
 }  // namespace terra::testing
