@@ -55,24 +55,22 @@ Accuracy accuracy_argument(const std::string& accuracy) {
 }
 
 Distances distances_argument(const py::object& d_km) {
-  if (py::isinstance<py::tuple>(d_km) && py::len(d_km) == 3) {
-    const auto range = d_km.cast<py::tuple>();
-    return DistanceRange{range[0].cast<double>(), range[1].cast<double>(), range[2].cast<double>()};
-  }
   using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
-  const Array distances = Array::ensure(d_km);
-  if (!distances) throw py::type_error("d_km must be a (first, increment, last) tuple or an array-like of km");
-  if (distances.ndim() > 1) throw InvalidInput("d_km must be one-dimensional, got " +
-                                               std::to_string(distances.ndim()) + " dimensions");
-  return std::vector<double>(distances.data(), distances.data() + distances.size());
+  const Array values = Array::ensure(d_km);
+  if (!values) throw py::type_error("d_km must be a (first, increment, last) tuple or an array-like of km");
+  if (values.ndim() > 1)
+    throw InvalidInput("d_km must be one-dimensional, got " + std::to_string(values.ndim()) + " dimensions");
+  const double* const first = values.data();
+  if (py::isinstance<py::tuple>(d_km) && values.size() == 3) return DistanceRange{first[0], first[1], first[2]};
+  return std::vector<double>(first, first + values.size());
 }
 
 Case case_arguments(double freq_mhz, double erp_kw, const py::object& polarisation, double k_factor,
                     std::optional<double> sigma_sm, std::optional<double> eps_r,
                     const std::optional<std::string>& ground, double h_lower_m, double h_upper_m) {
   const GroundConstants constants = ground_arguments(ground, sigma_sm, eps_r);
-  return Case{freq_mhz,           erp_kw,          polarisation_argument(polarisation), k_factor, constants.sigma_sm,
-              constants.eps_r, h_lower_m, h_upper_m};
+  return Case{freq_mhz, erp_kw, polarisation_argument(polarisation), k_factor, constants.sigma_sm, constants.eps_r,
+              h_lower_m, h_upper_m};
 }
 
 }  // namespace terra::python

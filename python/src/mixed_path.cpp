@@ -51,7 +51,9 @@ MixedPathArrays mixed_path(double freq_mhz, const py::iterable& sections, double
   fill_columns(arrays, table.rows);
   arrays.section_end = py::array_t<bool>(static_cast<py::ssize_t>(table.rows.size()));
   auto section_end = arrays.section_end.mutable_unchecked<1>();
-  for (std::size_t i = 0; i < table.rows.size(); ++i) section_end(static_cast<py::ssize_t>(i)) = table.rows[i].section_end;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    section_end(static_cast<py::ssize_t>(i)) = table.rows[i].section_end;
+  }
   return complete_or_raise(table, std::move(arrays));
 }
 

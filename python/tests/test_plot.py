@@ -1,5 +1,8 @@
 """The curves' drawing and the command that writes them to a picture."""
 
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -68,7 +71,9 @@ def test_curves_of_a_ground_render_to_png(tmp_path):
 
 def test_command_writes_the_picture_or_says_what_is_wrong(tmp_path, capsys):
     out = tmp_path / "dry.png"
-    assert plot.main(["--ground", "dry", "--freq", "0.5,2", "--heights", "0,10", "--out", str(out)]) == 0
+    command = [sys.executable, "-m", "terra.plot", "--ground", "dry", "--freq", "0.5,2", "--heights", "0,10",
+               "--out", str(out)]
+    assert subprocess.run(command, timeout=120).returncode == 0
     assert out.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert plot.main(["--ground", "marsh", "--out", str(tmp_path / "marsh.png")]) == 1
     assert 'unknown ground "marsh"' in capsys.readouterr().err

@@ -85,7 +85,8 @@ GROUND_NAMES = ", ".join(terra.GROUNDS)
     (dict(freq_mhz=1.0, d_km=(0.0, 10.0, 100.0)), "first distance must be > 0 km, got 0"),
     (dict(freq_mhz=1.0, d_km=(10.0, -1.0, 100.0)), "distance increment must be > 0 km, got -1"),
     (dict(freq_mhz=1.0, d_km=[10.0, 0.0]), "distance must be > 0 km, got 0"),
-    (dict(freq_mhz=1.0, polarisation="circular"), 'polarisation must be vertical, horizontal, v, h, 1 or 2, got "circular"'),
+    (dict(freq_mhz=1.0, polarisation="circular"),
+     'polarisation must be vertical, horizontal, v, h, 1 or 2, got "circular"'),
     (dict(freq_mhz=1.0, polarisation=3), 'polarisation must be vertical, horizontal, v, h, 1 or 2, got "3"'),
     (dict(freq_mhz=1.0, ground="marsh"), f'unknown ground "marsh"; the grounds are {GROUND_NAMES}'),
     (dict(freq_mhz=1.0, ground="sea", eps_r=70.0), "a ground is named or given by sigma_sm and eps_r, not both"),
@@ -142,6 +143,17 @@ def test_fault_raises_with_the_rows_computed_before_it(terra_program):
     with pytest.raises(terra.ComputationFault):
         engine.table([30.0, 1e20])
     assert_same_rows(engine.table([30.0]), terra.table(10.0, d_km=[30.0]))
+
+
+def test_case_beyond_the_single_precision_range_faults_before_any_distance():
+    engine = terra.Engine()
+    with pytest.raises(terra.ComputationFault) as raised:
+        engine.new_case(1.0, k_factor=3e38)  # the effective radius overflows
+    assert raised.value.fault == "the case's derived quantities raise overflow"
+    assert raised.value.d_km is None and len(raised.value.table) == 0
+    assert engine.case.k_factor == 1.0
+    with pytest.raises(terra.ComputationFault):
+        terra.table(3e38)
 
 
 def test_docstrings_give_the_units():

@@ -44,7 +44,7 @@ def test_other_threads_run_while_a_table_is_computed():
     def long_table():
         go.wait()
         begin = time.perf_counter()
-        terra.table(1.0, d_km=(0.1, 0.1, 10000.0))  # 100 000 rows
+        terra.table(1.0, d_km=(0.05, 0.05, 10000.0))  # 200 000 rows
         timing["table"] = time.perf_counter() - begin
 
     worker = threading.Thread(target=long_table)

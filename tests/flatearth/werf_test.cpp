@@ -5,8 +5,10 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "terra/console/console.hpp"
+#include "terra/console/line_recorder.hpp"
 #include "terra/flatearth/werf_grid.hpp"
 
 namespace terra {
@@ -191,6 +193,14 @@ TEST_F(WerfTest, ArgumentTooLargeForTheExponentialStops) {
     EXPECT_EQ(exit.status, 0);
   }
   EXPECT_EQ(out.str(), "\r\nZ2 TOO LARGE FOR CEXP IN FUNCTION WERF\r\nStop - Program terminated.\r\n");
+}
+
+// The engine's sink records the same two lines and ends the computation
+// instead of the run.
+TEST(Werf, ArgumentTooLargeForTheExponentialStopsTheEngineWithTheSameLines) {
+  console::LineRecorder recorder;
+  EXPECT_THROW(werf(Complex{1.0f, -10.0f}, recorder), console::ComputationStopped);
+  EXPECT_EQ(recorder.take_lines(), (std::vector<std::string>{"", "Z2 TOO LARGE FOR CEXP IN FUNCTION WERF"}));
 }
 
 TEST_F(WerfTest, LargestArgumentBelowTheLimitReturns) {

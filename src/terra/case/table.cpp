@@ -1,5 +1,7 @@
 #include "terra/case/table.hpp"
 
+#include <functional>
+
 #include "terra/diffraction/method_4.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/method_6.hpp"
@@ -106,10 +108,13 @@ void walk_distances(Run& run, DiagnosticSink& diagnostics, const std::function<b
 }
 
 void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
-  walk_distances(run, diagnostics, [&] {
+  auto distance_done = [&] {
     compute_distance(run, diagnostics);
     return row_done();
-  });
+  };
+  // Handed on by reference, so that the std::function allocates nothing: a
+  // fault that leaves the table by a jump (the fuzz target) leaves no memory behind.
+  walk_distances(run, diagnostics, std::ref(distance_done));
 }
 
 void start_pass(RunControl& control) {
