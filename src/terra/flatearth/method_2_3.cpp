@@ -60,7 +60,8 @@ Ext werf_error(const Complex& u) {
   constexpr Ext corner_error = 6e-4L, corner_h2 = 0.5L, floor_error = 2e-6L;
   if (!(x < 4.5L && y < 3.5L)) return floor_error;
   const Ext hx = x - floorl(x + 0.5L), hy = y - floorl(y + 0.5L);
-  return floor_error + corner_error * powl((hx * hx + hy * hy) / corner_h2, 4.5L);
+  const Ext r = (hx * hx + hy * hy) / corner_h2, r2 = r * r;
+  return floor_error + corner_error * r2 * r2 * sqrtl(r);  // (|h| / 0.71)^9
 }
 
 const console::Format no_significant_value{
@@ -106,9 +107,11 @@ ElevatedPath elevated_path(const PathParams& path, console::DiagnosticSink& diag
   const Complex e = CExt{cos(phi), -sin(phi)} * static_cast<Ext>(c2);
 
   const CExt reflected = (CExt(rc) + (CExt{1.0, 0} - CExt(rc)) * CExt(f2)) * CExt(e);
-  const CExt surface_scale = (CExt{1.0, 0} - CExt(rc)) * CExt(e);
-  const ElevatedPathTerms terms{c1, abs(CExt(rc) * CExt(e)), abs(surface_scale * CExt(f2)), abs(surface_scale),
-                                abs(CExt(f2) - CExt{1.0, 0}), abs(CExt(u2))};
+  // Bounds that need no square roots: |Rc| <= 1 (the impedance has a positive
+  // real part), so |1 - Rc| <= 2, and |F| <= |Re F| + |Im F|.
+  const Ext f_size = abs_sum(CExt(f2));
+  const ElevatedPathTerms terms{c1, c2, 2 * c2 * f_size, 2 * c2, abs_sum(CExt(f2) - CExt{1.0, 0}),
+                                !(abs(CExt(u2)) > flat_earth_asymptotic_switch)};
   return {(reflected + CExt{c1, 0}) * 0.5L,
           elevated_path_error(terms, term_error, single_rounding * phi_error, werf_error(u2))};
 }

@@ -43,7 +43,7 @@ Ext elevated_path_error(const ElevatedPathTerms& terms, Ext term_error, Ext phi_
   const Ext ground = terms.reflected + terms.surface;
   const Ext rays = term_error * (terms.direct + ground) + phi_error * ground;
   const Ext from_werf =
-      terms.u_abs > flat_earth_asymptotic_switch ? 0 : werf_error * terms.surface_scale * terms.f_minus_one;
+      terms.from_werf ? werf_error * terms.surface_scale * terms.f_minus_one : 0;
   return 0.5L * (rays + from_werf);
 }
 
@@ -74,7 +74,8 @@ ElevatedPathExt elevated_path_ext(const PathParams& path) {
   const CExt reflected = rc * e;
   const CExt surface_scale = (CExt{1, 0} - rc) * e;
   const CExt surface = surface_scale * f2;
-  const ElevatedPathTerms terms{c1, abs(reflected), abs(surface), abs(surface_scale), abs(f2 - CExt{1, 0}), abs(u2)};
+  const ElevatedPathTerms terms{c1, abs(reflected), abs(surface), abs(surface_scale), abs(f2 - CExt{1, 0}),
+                                !(abs(u2) > flat_earth_asymptotic_switch)};
   return {(reflected + surface + CExt{c1, 0}) * 0.5L, elevated_path_error(terms, term_error, term_error * phi, werf_error)};
 }
 

@@ -20,10 +20,10 @@ struct ElevatedPathTerms {
   Ext surface;        // |C2 e^(-i phi) (1 - Rc) F(u2)|
   Ext surface_scale;  // |C2 e^(-i phi) (1 - Rc)|
   Ext f_minus_one;    // |F(u2) - 1| = |sqrt(pi) u2 w(u2)|
-  Ext u_abs;          // |u2|
+  bool from_werf;     // F came from the error function (|u2| <= 50), not the asymptotic series
 };
 
-// Estimated absolute error of W from its terms: each term to a relative
+// Estimated absolute error of W from its terms (or bounds on them): each term to a relative
 // term_error, the phase of the ground terms to an absolute phi_error, and
 // F - 1 to a relative werf_error where the error function gives F.
 Ext elevated_path_error(const ElevatedPathTerms& terms, Ext term_error, Ext phi_error, Ext werf_error);
