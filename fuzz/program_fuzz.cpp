@@ -57,7 +57,17 @@ class LimitedSink : public std::streambuf {
 sigjmp_buf run_return;
 const terra::Run* current_run = nullptr;
 
-void jump_back(terra::Fault) { siglongjmp(run_return, 1); }
+// An arithmetic fault: back to the harness instead of the report and exit.
+void on_sigfpe(int) { siglongjmp(run_return, 1); }
+
+// The program's trap with the harness's handler in place of the report.
+void install_harness_trap() {
+  terra::install_fault_trap();
+  struct sigaction action {};
+  action.sa_handler = on_sigfpe;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
 
 // The processor-time alarm: only a run on a ground below free space is cut.
 void on_cpu_alarm(int) {
@@ -89,11 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostream no_report(nullptr);  // the fatal input-error report, dropped: it is expected
   auto console = std::make_unique<terra::console::Console>(in, out, false, no_report);
   auto run = std::make_unique<terra::Run>();
-  terra::set_fault_hook(jump_back);
   current_run = run.get();
   if (sigsetjmp(run_return, 1) == 0) {
     set_cpu_alarm(slow_case_cpu_s);
-    terra::install_fault_trap();
+    install_harness_trap();
     try {
       terra::main_loop(*run, *console);
     } catch (const terra::console::ProgramExit& exit) {
@@ -110,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   out.exceptions(std::ios::goodbit);
   out.clear();
   // Leave the floating-point unit as the next input expects it: no pending
-  // exception, traps off until install_fault_trap sets them again.
+  // exception, traps off until install_harness_trap sets them again.
   fedisableexcept(FE_ALL_EXCEPT);
   feclearexcept(FE_ALL_EXCEPT);
   __asm__ volatile("fninit");

@@ -112,8 +112,10 @@ TEST(FixedField, ZerosAndSigns) {
 // A value of Fw.d below 10^(7 - d) is shown from its digits times 10^d; the
 // rules on its exact decimal digits must give the same text. Bit patterns
 // drawn over every magnitude and both signs, at widths with and without
-// asterisks, for d = 0 ... 8; a one-off run compared all floats below each
-// limit (and 1000 beyond it) at d = 0 ... 8 with no difference.
+// asterisks, for d = 0 ... 8; a one-off run compared, at d = 0 ... 8, every
+// non-negative float below each limit and the 1000 beyond it, with every
+// negative one for d <= 2 and every seventh for larger d (1.5e10 values),
+// with no difference.
 TEST(FixedField, DigitsTimesAPowerOfTenAgreeWithTheExactDigits) {
   uint64_t state = 20261224;
   auto next = [&state] {

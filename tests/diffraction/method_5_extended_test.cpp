@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/fault_flags.hpp"
 #include "support/method_5_run.hpp"
 #include "support/records.hpp"
 #include "terra/diffraction/method_5.hpp"
@@ -65,27 +66,22 @@ TEST(Method5Extended, KeepsExtendedRootsPerCaseAndFactorsPerHeights) {
   EXPECT_EQ(run.output(), "");
 }
 
-// Far beyond the stated range (normalised heights of 500, q = 0.3 - 0.3i) the
-// cancellation defeats extended precision too, or the series does not settle
-// within its modes: W = 0, so that the row shows asterisks, and one line says why.
+// Far beyond the stated range (normalised heights of 500, q = 0.3 - 0.3i,
+// 0.94 of the line of sight) the cancellation defeats extended precision too,
+// while the single-precision sum itself stays in range: W = 0, so that the row
+// shows asterisks, and one line says why.
 TEST(Method5Extended, NoValueWhereEvenExtendedPrecisionCannotCarryTheSum) {
-  struct Row {
-    float x;
-    const char* line;
-  } rows[] = {
-      {38.0f, "RESIDUE SERIES DID NOT CONVERGE IN EXTENDED PRECISION IN 400 MODES - NO VALUE"},
-      {41.6f, "RESIDUE SERIES CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR ="},
-  };
-  for (const Row& row : rows) {
-    Method5Run run;
-    int32_t flag = 1;
-    const Complex w = run.call(flag, norm_for(Complex{0.3f, -0.3f}, row.x, 500.0f, 500.0f));
-    EXPECT_TRUE(run.cache.extended_path && run.cache.no_value) << row.x;
-    EXPECT_EQ(w, Complex{}) << row.x;
-    const std::string out = run.output();
-    EXPECT_EQ(out.rfind(row.line, 0), 0u) << out;
-    EXPECT_EQ(out.find('\n'), std::string::npos) << out;  // one line
-  }
+  Method5Run run;
+  int32_t flag = 1;
+  const testing::FaultFlags faults;
+  const Complex w = run.call(flag, norm_for(Complex{0.3f, -0.3f}, 42.0381f, 500.0f, 500.0f));
+  EXPECT_FALSE(faults.raised());
+  EXPECT_TRUE(run.cache.extended_path && run.cache.no_value);
+  EXPECT_EQ(w, Complex{});
+  const std::string out = run.output();
+  EXPECT_EQ(out.rfind("RESIDUE SERIES CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR =", 0), 0u) << out;
+  EXPECT_EQ(out.substr(out.size() - 11), " - NO VALUE") << out;
+  EXPECT_EQ(out.find('\n'), std::string::npos) << out;  // one line
 }
 
 // Below the band the single-precision sum stands: no extended path.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/fault_flags.hpp"
 #include "support/method_6_case_run.hpp"
 #include "support/records.hpp"
 #include "terra/diffraction/method_6.hpp"
@@ -45,25 +46,30 @@ TEST(Method6Extended, KeepsItsPanelsForThePassAndRebuildsThemWithIt) {
   EXPECT_NE(run.method_6.ext.rays[1][0].t[0].re, first_node.re);
 }
 
-// Far beyond the stated range (normalised heights of 300, q = 0.3 - 0.3i, X
-// half the line of sight) the integrand still grows at the end of sixteen
-// panels: W = 0, so that the row shows asterisks, and one line says why.
-TEST(Method6Extended, NoValueWhereTheIntegrandDoesNotDecay) {
+// Far beyond the stated range (normalised heights of 500, q = 0.3 - 0.3i,
+// 0.94 of the line of sight) the contour sums cancel beyond extended
+// precision too, while the single-precision sums stay in range: W = 0, so that
+// the row shows asterisks, and one line says why.
+TEST(Method6Extended, NoValueWhereEvenExtendedPrecisionCannotCarryTheIntegral) {
   Method6State state;
   AiryW airy;
   ReflGeom geom{};
   std::istringstream in;
   std::ostringstream out;
   console::Console console{in, out, false};
-  NormParams norm = testing::norm_for(Complex{0.3f, -0.3f}, std::sqrt(300.0f), 300.0f, 300.0f);
+  NormParams norm = testing::norm_for(Complex{0.3f, -0.3f}, 42.0381f, 500.0f, 500.0f);
   const PathParams path = testing::path_over_earth(10.0f, 10.0f, 100.0f);
   Complex w{1.0f, 1.0f};
   int32_t flag = 1;
+  const testing::FaultFlags faults;
   calc_method_6(w, flag, norm, path, state, airy, geom, console);
+  EXPECT_FALSE(faults.raised());
   console.flush();
   EXPECT_TRUE(state.extended_path && state.no_value);
   EXPECT_EQ(w, Complex{});
-  EXPECT_EQ(out.str(), "CONTOUR INTEGRAND NOT DECAYED ALONG THE RAYS IN EXTENDED PRECISION - NO VALUE");
+  const std::string line = out.str();
+  EXPECT_EQ(line.rfind("CONTOUR INTEGRAL CANCELS BEYOND EXTENDED PRECISION: RELATIVE ERROR =", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 11), " - NO VALUE") << line;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -14,8 +15,19 @@
 #include "terra/numeric/fp_environment.hpp"
 #include "terra/terra.hpp"
 
+#include <algorithm>
+
 namespace terra {
 namespace {
+
+// The rows a distance range is likely to give, to hold them in one
+// allocation: (last - first) / step + 1, and none beyond a cap, so that a
+// range whose increment stalls the stored distance reserves nothing absurd.
+std::size_t expected_rows(Real first, Real step, Real last) {
+  constexpr Ext most_reserved = 1 << 20;
+  const Ext count = (last - first) / step + 1;
+  return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
+}
 
 std::string shortest(double value) {
   char text[32];
@@ -90,8 +102,11 @@ struct Engine::State {
   // rows before it. The work kept from the broken distance is not trusted
   // again: the case is derived afresh, as by a new-case pass.
   template <class ComputeTable, class MakeRow>
-  Table compute(ComputeTable&& compute_table, MakeRow&& make_row) {
+  Table compute(std::size_t expected_rows, ComputeTable&& compute_table, MakeRow&& make_row) {
     Table table;
+    // Rows are large: held in one allocation, a table of ten thousand costs
+    // no copies and a third of the fresh pages of a growing vector.
+    table.rows.reserve(expected_rows);
     start_pass(run.control);
     diagnostics.take_lines();
     ModelFloatingPoint::clear();
@@ -210,11 +225,13 @@ Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
   control.d_step_km = step;
   control.d_max_km = last;
   State& s = *state_;
+  const std::size_t rows = expected_rows(first, step, last);
   if (accuracy == Accuracy::exact) {
-    return s.compute([&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
+    return s.compute(rows,
+                     [&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
                      [&] { return exact_row(s.exact_attenuation(), s.typed, s.run.path.d_km.value()); });
   }
-  return s.compute([&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
+  return s.compute(rows, [&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
                    [&] { return s.row(); });
 }
 
@@ -235,10 +252,11 @@ Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
     }
   };
   if (accuracy == Accuracy::exact) {
-    return s.compute([&](const std::function<bool()>& row_done) { each_distance(row_done, [] {}); },
+    return s.compute(distances.size(), [&](const std::function<bool()>& row_done) { each_distance(row_done, [] {}); },
                      [&] { return exact_row(s.exact_attenuation(), s.typed, d_km[next]); });
   }
   return s.compute(
+      distances.size(),
       [&](const std::function<bool()>& row_done) {
         each_distance(row_done, [&] { compute_distance(s.run, s.diagnostics); });
       },

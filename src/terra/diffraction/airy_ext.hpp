@@ -24,8 +24,8 @@ struct SplitExt {
 // units of 1e-18 where |z| < 11 (z the reduced argument), and a few units of
 // 1e-19 times |zeta| = (2/3)|z|^(3/2) beyond, which is the conditioning of
 // the phase e^(-zeta) itself. Near a zero of w the error is relative to the
-// size of w about it, not to its value. Valid for every finite t (the
-// exponent keeps the value in range even for |t| of many thousands).
+// size of w about it, not to its value. Valid for |t| below 1e12 (the 64-bit
+// exponent keeps the value in range far beyond the reach of the methods).
 //
 // Device: the argument is rotated to z = t e^(-+2 pi i/3) and folded into the
 // closed upper half plane (Ai(conj z) = conj Ai(z)); for |z| < 11 Ai and Ai'

@@ -1,6 +1,7 @@
 #include "terra/diffraction/method_5.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 
 #include "terra/diffraction/mode_term_error.hpp"
@@ -90,18 +91,16 @@ inline Complex mode_term(Method5Cache& c, int i, Real x) {
 // summed times the largest relative error of a term (the errors grow with the
 // mode, and the weights are kept as running maxima); only where that bound
 // reaches the limit, the root-sum-square estimate from the terms formed again.
-bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, Ext moduli) {
-  const CExt s = sum;
-  const Ext sum_abs2 = s.re * s.re + s.im * s.im;
+bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, double moduli) {
   const int last = modes - 1;
-  const Ext bound = single_rounding * (c.error_weight_max[last] + x * c.root_abs[last]) * moduli;
-  if (bound * bound <= largest_significance_loss * largest_significance_loss * sum_abs2) return false;
+  const double largest_error = c.error_weight_max[last] + double{x.value()} * c.root_abs[last];
+  if (!may_lose_significance(largest_error * moduli, CExt(sum))) return false;
   Ext error_squares = 0;
   for (int i = 0; i < modes; ++i) {
     const Ext term_error = abs_sum(CExt(mode_term(c, i, x))) * (c.error_weight[i] + x * c.root_abs[i]);
     error_squares += term_error * term_error;
   }
-  return single_rounding * significance_loss(error_squares, sqrtl(sum_abs2)) > largest_significance_loss;
+  return single_rounding * significance_loss(error_squares, abs(CExt(sum))) > largest_significance_loss;
 }
 
 // The distance again in extended precision: its W, or zero with the line
@@ -141,7 +140,9 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;
-  Ext moduli = 0;  // sum of |Re| + |Im| of the terms
+  // Sum of |Re| + |Im| of the terms, for the error estimate only: in double
+  // precision, beside the extended arithmetic of the series.
+  double moduli = 0;
   int modes = 0;
   bool converged = false;
   for (int k = 1; k <= Method5Cache::max_modes; ++k) {
@@ -153,7 +154,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
     }
     term = mode_term(cache, i, x);
     sum = CExt(sum) + CExt(term);
-    moduli += abs_sum(CExt(term));
+    moduli += std::fabs(double{term.re}) + std::fabs(double{term.im});
     modes = k;
 
     if (k == 1) continue;

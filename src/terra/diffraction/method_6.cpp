@@ -101,10 +101,11 @@ inline Complex node_product(const Method6State& s, int32_t j, std::size_t k, Rea
 }
 
 // What the sum leaves for the estimate of its rounding error: per ray, the
-// nodes summed and the sum of |Re| + |Im| of their terms.
+// nodes summed and the sum of |Re| + |Im| of their terms (in double
+// precision, beside the extended arithmetic of the sum).
 struct ContourTally {
   std::array<std::size_t, 2> nodes{};
-  std::array<Ext, 2> moduli{};
+  std::array<double, 2> moduli{};
 };
 
 // The sum of both rays' quadratures of F(t) e^(-iXt) dt; empty when a
@@ -119,7 +120,7 @@ std::optional<CExt> contour_sum(const Method6State& s, Real x, ContourTally& tal
       if (abs_sum(p) == 0) return std::nullopt;
       const Complex term = CExt(d) * CExt(p) * static_cast<Ext>(gl48_weight[k]);
       sum = CExt(sum) + CExt(term);
-      tally.moduli[j] += abs_sum(term);
+      tally.moduli[j] += std::fabs(double{term.re}) + std::fabs(double{term.im});
       tally.nodes[j] = k + 1;
       if (abs_sum(term) / abs_sum(sum) < ray_stop_ratio) break;
     }
@@ -133,12 +134,11 @@ std::optional<CExt> contour_sum(const Method6State& s, Real x, ContourTally& tal
 // the largest relative error of a term on that ray; only where that bound
 // reaches the limit, the root-sum-square estimate from the terms formed again.
 bool loses_significance(const Method6State& s, Real x, const CExt& total, const ContourTally& tally) {
-  const Ext sum_abs2 = total.re * total.re + total.im * total.im;
-  Ext bound = 0;
+  double bound = 0;
   for (int32_t j = 0; j < 2; ++j) {
-    bound += single_rounding * (s.ray_error_weight_max[j] + x * s.ray_reach_max[j]) * tally.moduli[j];
+    bound += (s.ray_error_weight_max[j] + double{x.value()} * s.ray_reach_max[j]) * tally.moduli[j];
   }
-  if (bound * bound <= largest_significance_loss * largest_significance_loss * sum_abs2) return false;
+  if (!may_lose_significance(bound, total)) return false;
   Ext error_squares = 0;
   for (int32_t j = 0; j < 2; ++j) {
     const Complex d = ray_step(s, j);
@@ -148,7 +148,7 @@ bool loses_significance(const Method6State& s, Real x, const CExt& total, const 
       error_squares += term_error * term_error;
     }
   }
-  return single_rounding * significance_loss(error_squares, sqrtl(sum_abs2)) > largest_significance_loss;
+  return single_rounding * significance_loss(error_squares, abs(total)) > largest_significance_loss;
 }
 
 // The distance again in extended precision: its W, or zero with the line

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "terra/numeric/complex.hpp"
@@ -15,6 +16,15 @@ inline constexpr Ext extended_rounding = 0x1p-63L;
 // carry its cancellation: the distance is computed again in extended
 // precision, and where even that sum exceeds it, the row has no value.
 inline constexpr Ext largest_significance_loss = 0.01L;
+
+// The quick first test of a single-precision sum S, in double precision:
+// whether an error bound (in units of the single rounding) can exceed the
+// limit of |S|, with |S| taken as its lower bound (|Re S| + |Im S|) / sqrt 2.
+// Only where it can does the caller form its root-sum-square estimate.
+inline bool may_lose_significance(double error_bound, const CExt& sum) {
+  constexpr double limit = static_cast<double>(largest_significance_loss / single_rounding) / 1.4142135623730951;
+  return error_bound > limit * (std::fabs(static_cast<double>(sum.re)) + std::fabs(static_cast<double>(sum.im)));
+}
 
 // Estimated relative error of a sum: the root-sum-square of the terms' errors
 // (independent roundings, term by term) over the modulus of the sum. A sum

@@ -5,11 +5,12 @@
 
 #include "terra/exact/contour_integrand.hpp"
 #include "terra/exact/gauss_kronrod_15.hpp"
+#include "terra/exact/unit_phasor.hpp"
 
 namespace terra::exact {
 namespace {
 
-constexpr Ext panel_phase = 4.0L;   // radians of oscillation of the integrand across a panel
+constexpr Ext panel_phase = 3.0L;   // radians of oscillation of the integrand across a panel
 constexpr Ext ray_growth = 0.25L;   // a ray's panel widens by this fraction of its distance from the start
 constexpr Ext pole_clearance = 0.5L;  // no panel is wider than this fraction of its distance from t_1
 constexpr Ext ray_decay_to_end = 40.0L;   // a ray ends beyond X s = 40 (e^-40 of its start)...
@@ -17,6 +18,9 @@ constexpr Ext negligible_panel = 1e-22L;  // ...once a panel adds less than this
 constexpr int32_t ray_panel_limit = 400;
 constexpr Ext saddle_margin = 1.5L;  // c_L at 1.5 times the reflected ray's saddle distance, plus...
 constexpr Ext saddle_offset = 2.0L;  // ...a little, for the curvature of the phase near the origin
+constexpr Ext axis_exponent_limit = 4000.0L;  // F on the real axis is held unsplit below e^4000
+constexpr Ext x_margin = 2.0L;
+constexpr int32_t wave_number_samples = 32;  // the real axis is resolved for X to the horizon's plus this
 constexpr Ext reach_of_domain = 0.015L;  // 1.5 (0.1 m)^2: c_L of the steepest path of the domain
 constexpr CExt ray_in{1, -1};    // direction of the ray at -45 degrees
 constexpr CExt ray_out{-1, -1};  // and at -135 degrees
@@ -26,7 +30,8 @@ constexpr CExt minus_one_minus_i_over_sqrt_8pi{-0.199471140200716338970L, -0.199
 // integral size.
 Ext panel_error(Ext difference, Ext size) {
   if (size <= 0) return 0;
-  return size * std::min(1.0L, powl(200 * difference / size, 1.5L));
+  const Ext ratio = std::min(1.0L, 200 * difference / size);
+  return size * ratio * sqrtl(ratio);
 }
 
 }  // namespace
@@ -41,22 +46,26 @@ void ContourIntegralExt::set_heights(Ext y_upper, Ext y_lower) {
   right_end_ = std::max(first_root_.re, y_upper);
   segment_end_ = right_end_;
   segment_.clear();
-  segment_left_.clear();
   left_rays_.clear();
-  wave_number_cap_ = 1.5L * (sqrtl(y_upper) + sqrtl(y_lower)) + 3;
+  x_limit_ = sqrtl(y_upper) + sqrtl(y_lower) + x_margin;
   right_ray_ = Ray{{right_end_, 0}, ray_in, true, panel_phase / wave_number(right_end_), {0}, {}};
 }
 
-// An upper bound of the integrand's wave number on the real axis at t: the
-// phase rates of the height gains and of the reflected wave, and the largest
-// X whose path reaches t.
+// An upper bound of the integrand's wave number on the real axis at t. Each
+// of its two waves, direct and reflected, has the phase rate S - X, with S
+// the sum of its height gains' rates (sqrt(y - t) above a turning point, and
+// less 2 sqrt(-t) for the reflection at t < 0): so |S - X| <= max(S, X), the
+// reflected wave's S being the larger, and X at most the largest X whose
+// path reaches t.
 Ext ContourIntegralExt::wave_number(Ext t) const {
   const Ext depth = -t;
-  Ext x_reach = wave_number_cap_;
+  Ext x_reach = x_limit_;
   if (depth > 2 * (saddle_offset + 2)) {
     x_reach = std::min(x_reach, (y_upper_ + y_lower_) / 2 * sqrtl(saddle_margin / (depth / 2 - saddle_offset)));
   }
-  return 1 + sqrtl(fabsl(t - y_upper_)) + sqrtl(fabsl(t - y_lower_)) + 2 * sqrtl(std::max(depth, 0.0L)) + x_reach;
+  const auto gain_rate = [&](Ext y) { return sqrtl(std::max(y - t, 0.0L)); };
+  const Ext reflected = gain_rate(y_upper_) + gain_rate(y_lower_) - 2 * sqrtl(std::max(depth, 0.0L));
+  return 1 + std::max(reflected, x_reach);
 }
 
 ContourIntegralExt::Panel ContourIntegralExt::panel(const CExt& from, const CExt& to) const {
@@ -70,6 +79,12 @@ ContourIntegralExt::Panel ContourIntegralExt::panel(const CExt& from, const CExt
     const IntegrandValue f = contour_integrand(node.t, q_, y_upper_, y_lower_);
     node.f_dt = f.value.mantissa * half * rule.kronrod_weight;
     node.log_scale = static_cast<Ext>(f.value.exponent);
+    if (node.t.im == 0 && fabsl(node.log_scale) < axis_exponent_limit) {
+      node.f_dt = node.f_dt * expl(node.log_scale);
+      node.log_scale = 0;
+    }
+    node.f_dt_abs = abs(node.f_dt);
+    node.t_abs = abs(node.t);
     node.gauss_ratio = rule.gauss_weight / rule.kronrod_weight;
     node.phase = f.phase;
   }
@@ -85,19 +100,37 @@ void ContourIntegralExt::extend(Ray& ray) {
   ray.starts.push_back(s1);
 }
 
-// Panels of the real axis from segment_end_ to left, each ending at every
-// point -2^j of the ladder it crosses, so that any c_L of the ladder is a
-// panel end.
+// Stretches of the real axis from segment_end_ to left, one from each point
+// of the ladder -2, -4, -8, ... to the next, so that any c_L of the ladder
+// is a stretch's end. A stretch's panels are as narrow as its largest wave
+// number asks (found on a grid of samples) and as the distance to t_1 allows.
 void ContourIntegralExt::extend_segment(Ext left) {
   while (segment_end_ > left) {
-    const Ext ladder = segment_end_ > -2 ? -2.0L : -exp2l(floorl(log2l(-segment_end_)) + 1);
-    const Ext guess = panel_phase / wave_number(segment_end_);
-    const Ext width = std::min(panel_phase / std::max(wave_number(segment_end_), wave_number(segment_end_ - guess)),
-                               pole_clearance * abs(CExt{segment_end_, 0} - first_root_));
-    const Ext next = std::max(segment_end_ - width, ladder);
-    segment_.push_back(panel({segment_end_, 0}, {next, 0}));
-    segment_left_.push_back(next);
-    segment_end_ = next;
+    Stretch s;
+    s.right = segment_end_;
+    s.left = segment_end_ > -2 ? -2.0L : -exp2l(floorl(log2l(-segment_end_)) + 1);
+    const Ext length = s.right - s.left;
+    Ext kappa = 0;
+    for (int32_t i = 0; i <= wave_number_samples; ++i)
+      kappa = std::max(kappa, wave_number(s.right - length * i / wave_number_samples));
+    const Ext nearest = std::clamp(first_root_.re, s.left, s.right);
+    const Ext width = std::min(panel_phase / kappa, pole_clearance * abs(CExt{nearest, 0} - first_root_));
+    const auto count = static_cast<int32_t>(ceill(length / width));
+    s.half = length / (2 * count);
+    for (int32_t j = 0; j < count; ++j) {
+      s.panels.push_back(panel({s.right - 2 * j * s.half, 0}, {s.right - 2 * (j + 1) * s.half, 0}));
+      Ext size = 0, rounding = 0, rounding_per_x = 0;
+      for (const Node& node : s.panels.back()) {
+        size += node.f_dt_abs;
+        rounding += rounding_of(node.phase) * node.f_dt_abs;
+        rounding_per_x += (rounding_of(node.t_abs) - rounding_of(0)) * node.f_dt_abs;
+      }
+      s.size.push_back(size);
+      s.rounding.push_back(rounding);
+      s.rounding_per_x.push_back(rounding_per_x);
+    }
+    segment_end_ = s.left;
+    segment_.push_back(std::move(s));
   }
 }
 
@@ -122,16 +155,38 @@ ContourIntegralExt::Sums ContourIntegralExt::sum_panel(const Panel& p, Ext x) co
   CExt kronrod, gauss;
   Ext size = 0, rounding = 0;
   for (const Node& node : p) {
-    const Term term = scaled_term(node.f_dt, node.log_scale + x * node.t.im, -x * node.t.re);
+    const Term term = scaled_term(node.f_dt, node.f_dt_abs, node.log_scale + x * node.t.im, -x * node.t.re);
     if (term.out_of_range) return {{}, no_digit_known, 0};
-    const CExt v = term.value;
-    kronrod = kronrod + v;
-    gauss = gauss + v * node.gauss_ratio;
-    const Ext magnitude = abs(v);
-    size += magnitude;
-    rounding += rounding_of(node.phase + x * abs(node.t)) * magnitude;
+    kronrod = kronrod + term.value;
+    gauss = gauss + term.value * node.gauss_ratio;
+    size += term.magnitude;
+    rounding += rounding_of(node.phase + x * node.t_abs) * term.magnitude;
   }
   return {kronrod, panel_error(abs(kronrod - gauss), size) + rounding, size};
+}
+
+ContourIntegralExt::Sums ContourIntegralExt::sum_stretch(const Stretch& s, Ext x) const {
+  // Node k of panel j lies at mid_j - half x_k: e^(-i X t) = e^(-i X mid_j) e^(i X half x_k),
+  // and the panel's sums are e^(-i X mid_j) times the sums of F dt e^(i X half x_k).
+  std::array<CExt, gauss_kronrod_15.size()> offset, gauss_offset;
+  for (std::size_t k = 0; k < offset.size(); ++k) {
+    offset[k] = unit_phasor(x * s.half * gauss_kronrod_15[k].x);
+    gauss_offset[k] = offset[k] * (gauss_kronrod_15[k].gauss_weight / gauss_kronrod_15[k].kronrod_weight);
+  }
+  Sums total;
+  for (std::size_t j = 0; j < s.panels.size(); ++j) {
+    CExt kronrod, gauss;
+    for (std::size_t k = 0; k < offset.size(); ++k) {
+      const Node& node = s.panels[j][k];
+      if (node.log_scale != 0) return {{}, no_digit_known, 0};  // F beyond e^4000 on the real axis
+      kronrod = kronrod + node.f_dt * offset[k];
+      gauss = gauss + node.f_dt * gauss_offset[k];
+    }
+    const CExt at_mid = unit_phasor(-x * (s.right - (2 * static_cast<Ext>(j) + 1) * s.half));
+    const Ext rounding = s.rounding[j] + x * s.rounding_per_x[j];
+    total.add({at_mid * kronrod, panel_error(abs(kronrod - gauss), s.size[j]) + rounding, s.size[j]});
+  }
+  return total;
 }
 
 ContourIntegralExt::Sums ContourIntegralExt::sum_ray(Ray& ray, Ext x) {
@@ -147,9 +202,7 @@ ContourIntegralExt::Sums ContourIntegralExt::sum_ray(Ray& ray, Ext x) {
       extend(ray);
     }
     const Sums s = sum_panel(ray.panels[i], x);
-    total.value = total.value + s.value;
-    total.error += s.error;
-    total.size += s.size;
+    total.add(s);
     last = s.size;
     if (x * ray.starts[i] > ray_decay_to_end && s.size <= negligible_panel * total.size) break;
   }
@@ -161,15 +214,8 @@ Estimate ContourIntegralExt::attenuation(Ext x) {
   Ray& out = left_ray(x);
   const Ext left = out.origin.re;
   extend_segment(left);
-  for (std::size_t i = 0; i < segment_.size() && segment_left_[i] >= left; ++i) {
-    const Sums s = sum_panel(segment_[i], x);
-    total.value = total.value + s.value;
-    total.error += s.error;
-    total.size += s.size;
-  }
-  const Sums o = sum_ray(out, x);
-  total.value = total.value + o.value;
-  total.error += o.error;
+  for (std::size_t i = 0; i < segment_.size() && segment_[i].left >= left; ++i) total.add(sum_stretch(segment_[i], x));
+  total.add(sum_ray(out, x));
   if (total.error >= no_digit_known) return {{}, no_digit_known};
   const Ext size = abs(total.value);
   const CExt w = total.value * minus_one_minus_i_over_sqrt_8pi * sqrtl(x);

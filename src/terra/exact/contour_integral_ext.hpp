@@ -42,8 +42,9 @@ class ContourIntegralExt {
  private:
   struct Node {
     CExt t;
-    CExt f_dt;            // F(t) dt (Kronrod weight) mantissa, the value being f_dt e^log_scale
-    Ext log_scale = 0;
+    CExt f_dt;  // F(t) dt (Kronrod weight) mantissa, the value being f_dt e^log_scale
+    Ext log_scale = 0;  // 0 on the real axis, where F is of modest size and f_dt holds it whole
+    Ext f_dt_abs = 0, t_abs = 0;
     Ext gauss_ratio = 0;  // Gauss weight / Kronrod weight
     Ext phase = 0;
   };
@@ -55,9 +56,23 @@ class ContourIntegralExt {
     std::vector<Ext> starts;  // s at the near end of each panel, and the far end of the last
     std::vector<Panel> panels;
   };
+  // Panels of one width along the real axis from right to left: a distance
+  // then needs one phasor per panel and 15 for the stretch, not one per node.
+  struct Stretch {
+    Ext right = 0, left = 0, half = 0;  // half the width of a panel
+    std::vector<Panel> panels;
+    // Of each panel, the distance-independent parts of its sums: sum |F dt|,
+    // and its rounding estimate as rounding + X rounding_per_x.
+    std::vector<Ext> size, rounding, rounding_per_x;
+  };
   struct Sums {
     CExt value;
     Ext error = 0, size = 0;
+    void add(const Sums& s) {
+      value = value + s.value;
+      error += s.error;
+      size += s.size;
+    }
   };
 
   Panel panel(const CExt& from, const CExt& to) const;
@@ -66,15 +81,16 @@ class ContourIntegralExt {
   void extend_segment(Ext left);
   Ray& left_ray(Ext x);
   Sums sum_panel(const Panel& p, Ext x) const;
+  Sums sum_stretch(const Stretch& s, Ext x) const;
   Sums sum_ray(Ray& ray, Ext x);
 
   CExt q_, first_root_;
   int32_t deepest_level_ = 0;
   Ext y_upper_ = -1, y_lower_ = -1;
-  Ext right_end_ = 0, segment_end_ = 0, wave_number_cap_ = 0;
+  Ext right_end_ = 0, segment_end_ = 0;
+  Ext x_limit_ = 0;  // the largest X the real axis's panels resolve
   Ray right_ray_;
-  std::vector<Panel> segment_;      // from right_end_ leftwards to segment_end_
-  std::vector<Ext> segment_left_;   // the left end of each
+  std::vector<Stretch> segment_;  // from right_end_ leftwards to segment_end_, each ending at a ladder point
   std::map<int32_t, Ray> left_rays_;  // by their start -2^level (level -1: no segment)
 };
 

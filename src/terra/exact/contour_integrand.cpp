@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "terra/exact/estimate.hpp"
 #include "terra/exact/split_ext_ops.hpp"
 
 namespace terra::exact {
@@ -10,8 +11,6 @@ namespace {
 constexpr CExt omega{-0.5L, 0.866025403784438646764L};            // e^(2 pi i/3)
 constexpr CExt half_e_i_pi_6{0.433012701892219323382L, 0.25L};     // e^(i pi/6)/2
 constexpr CExt minus_half_i{0, -0.5L};
-
-Ext phase_size(const CExt& z) { return powl(abs(z), 1.5L); }
 
 // sqrt(pi) Ai(z) and sqrt(pi) Ai'(z) as kind-1 values at z e^(2 pi i/3):
 // w1(z e^(2 pi i/3)) = 2 sqrt(pi) e^(-i pi/6) Ai(z).

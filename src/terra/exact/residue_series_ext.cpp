@@ -15,8 +15,6 @@ constexpr Ext term_tolerance = 1e-21L;
 constexpr int32_t quiet_terms_to_end = 3;
 constexpr Ext decay_margin = 50.0L;  // e^-50: a term far below any sum it meets
 
-Ext three_halves_power(const CExt& z) { return powl(abs(z), 1.5L); }
-
 }  // namespace
 
 void ResidueSeriesExt::set_heights(Ext y_upper, Ext y_lower) {
@@ -29,7 +27,7 @@ void ResidueSeriesExt::set_heights(Ext y_upper, Ext y_lower) {
 const ResidueSeriesExt::Mode& ResidueSeriesExt::mode(int32_t s) {
   while (static_cast<int32_t>(modes_.size()) <= s) {
     const CExt t = mode_root_ext(static_cast<int32_t>(modes_.size()), q_);
-    modes_.push_back({t, airy_w_ext(t, 1, 0)});
+    modes_.push_back({t, airy_w_ext(t, 1, 0), abs(t)});
   }
   return modes_[s];
 }
@@ -38,16 +36,17 @@ const ResidueSeriesExt::Factor& ResidueSeriesExt::factor(int32_t s) {
   while (static_cast<int32_t>(factors_.size()) <= s) {
     const Mode& m = mode(static_cast<int32_t>(factors_.size()));
     SplitExt gain{{1, 0}, 0};
-    Ext phase = 2 * three_halves_power(m.t);
+    Ext phase = 2 * phase_size(m.t);
     for (const Ext y : {y_upper_, y_lower_}) {
       if (y > 0) {
         const CExt shifted{m.t.re - y, m.t.im};
         gain = gain * (airy_w_ext(shifted, 1, 0) / m.w);
-        phase += three_halves_power(shifted);
+        phase += phase_size(shifted);
       }
     }
     const CExt pole = CExt{1, 0} / (m.t - q_ * q_);
-    factors_.push_back({pole * gain.mantissa, gain.exponent, phase});
+    const CExt mantissa = pole * gain.mantissa;
+    factors_.push_back({mantissa, abs(mantissa), gain.exponent, phase});
   }
   return factors_[s];
 }
@@ -66,13 +65,12 @@ Estimate ResidueSeriesExt::attenuation(Ext x) {
   for (int32_t s = 0; s < mode_limit && quiet < quiet_terms_to_end; ++s) {
     const Mode& m = mode(s);
     const Factor& f = factor(s);
-    const Term t = scaled_term(f.mantissa, static_cast<Ext>(f.exponent) + x * m.t.im, -x * m.t.re);
-    if (t.out_of_range) return {{}, no_digit_known};
-    const CExt term = t.value;
-    sum = sum + term;
+    const Term term = scaled_term(f.mantissa, f.mantissa_abs, static_cast<Ext>(f.exponent) + x * m.t.im, -x * m.t.re);
+    if (term.out_of_range) return {{}, no_digit_known};
+    sum = sum + term.value;
     previous = last;
-    last = abs(term);
-    rounding += rounding_of(x * abs(m.t) + f.phase) * last;
+    last = term.magnitude;
+    rounding += rounding_of(x * m.t_abs + f.phase) * last;
     const bool falling = s > 0 && last <= previous;
     quiet = falling && last <= term_tolerance * abs(sum) ? quiet + 1 : 0;
   }

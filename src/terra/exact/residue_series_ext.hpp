@@ -35,9 +35,11 @@ class ResidueSeriesExt {
   struct Mode {
     CExt t;
     SplitExt w;  // w(t)
+    Ext t_abs = 0;
   };
   struct Factor {
     CExt mantissa;  // f_s(y_upper) f_s(y_lower) / (t_s - q^2) = mantissa e^exponent
+    Ext mantissa_abs = 0;
     int64_t exponent = 0;
     Ext phase = 0;  // size of the phases of its Airy-type values, for the rounding estimate
   };

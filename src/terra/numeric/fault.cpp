@@ -9,7 +9,6 @@
 namespace terra {
 namespace {
 
-FaultHook fault_hook = nullptr;
 const char* const* pending_data = nullptr;
 const std::size_t* pending_size = nullptr;
 
@@ -54,10 +53,7 @@ void register_pending_output(const char* const* data, const std::size_t* size) {
   pending_size = size;
 }
 
-void set_fault_hook(FaultHook hook) { fault_hook = hook; }
-
 void report_fault(Fault fault) noexcept {
-  if (fault_hook != nullptr) fault_hook(fault);
   bool output_lost = false;
   if (pending_data != nullptr && pending_size != nullptr && *pending_data != nullptr) {
     output_lost = !write_all(STDOUT_FILENO, *pending_data, *pending_size);

@@ -38,10 +38,4 @@ void register_pending_output(const char* const* data, const std::size_t* size);
 // the signal handler.
 [[noreturn]] void report_fault(Fault fault) noexcept;
 
-// A harness that runs many programs in one process (the fuzzer) takes the
-// fault itself instead of ending the process: the hook must not return (it
-// jumps back to the harness). Null restores the report and exit.
-using FaultHook = void (*)(Fault);
-void set_fault_hook(FaultHook hook);
-
 }  // namespace terra
