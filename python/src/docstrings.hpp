@@ -31,10 +31,12 @@ inline constexpr const char* accuracy =
     "        within_domain arrays.\n";
 
 inline constexpr const char* columns =
-    "numpy arrays: d_km (km), e_dbu (dB(uV/m); NaN below the single-precision range), tx_loss_db (dB),\n"
-    "fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the console's\n"
-    "diagnostic lines by row index. Every number is the single-precision value that the console program\n"
-    "prints, exactly. The computation runs without the GIL.\n\n"
+    "numpy arrays, one element a row:\n"
+    "    d_km (km), e_dbu (dB(uV/m); NaN below the single-precision range), tx_loss_db (dB),\n"
+    "    fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the\n"
+    "    console's diagnostic lines by row index.\n"
+    "Every number is the single-precision value that the console program prints, exactly. The\n"
+    "computation runs without the GIL.\n\n"
     "Raises ValueError for a refused input, naming the quantity, the value and the rule, and\n"
     "terra.ComputationFault, carrying the rows before it, for a table that a fault ends.";
 

@@ -122,8 +122,8 @@ void bind_engine(py::module_& module) {
              "heights and distances: the case and the mode roots of the residue series stay.\n"
              "Raises ValueError for refused heights.");
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
-                                       "Arguments:\n" + docs::distances + docs::accuracy + "\nReturns a terra.Table of " +
-                                       docs::columns;
+                                       "Arguments:\n" + docs::distances + docs::accuracy +
+                                       "\nReturns a terra.Table of " + docs::columns;
   engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), py::kw_only(),
              py::arg("accuracy") = "specified", engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");

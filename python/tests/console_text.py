@@ -19,10 +19,11 @@ class ConsoleTable(NamedTuple):
 
 
 def typed_case(freq_mhz, *, erp_kw=1.0, polarisation="vertical", k_factor=1.0, sigma_sm=0.01, eps_r=10.0,
-               h_lower_m=0.0, h_upper_m=0.0, d_km=(10.0, 10.0, 100.0)):
-    """The answers to the dialog for one case and its table, then the menu's stop."""
+               h_lower_m=0.0, h_upper_m=0.0, d_km=(10.0, 10.0, 100.0), then=(3,)):
+    """The answers to the dialog for one case and its table, then those of
+    the menu and after it (by default the menu's stop)."""
     answers = ["CASE", freq_mhz, erp_kw, 1 if polarisation == "vertical" else 2, k_factor, sigma_sm, eps_r,
-               h_lower_m, h_upper_m, ",".join(repr(float(d)) for d in d_km), 3]
+               h_lower_m, h_upper_m, ",".join(repr(float(d)) for d in d_km), *then]
     return "".join(f"{answer}\n" for answer in answers)
 
 

@@ -9,14 +9,7 @@ import pytest
 
 import terra
 from console_text import assert_rows_as_printed, run_console, typed_case
-
-COLUMNS = ("d_km", "e_dbu", "tx_loss_db", "fs_loss_db", "db_atten", "w", "method")
-
-
-def assert_same_rows(a, b):
-    for column in COLUMNS:
-        assert np.array_equal(getattr(a, column), getattr(b, column), equal_nan=column != "method"), column
-    assert a.diagnostics == b.diagnostics
+from same_rows import assert_same_rows
 
 
 @pytest.mark.parametrize("case", [
@@ -37,7 +30,7 @@ def test_one_distance_as_a_number():
 
 
 def test_engine_gives_the_console_tables_of_a_case_at_two_heights(terra_program):
-    typed = typed_case(1.0, d_km=(10.0, 50.0, 500.0)).replace("\n3\n", "\n1\n1000\n10000\n10,10,500\n3\n")
+    typed = typed_case(1.0, d_km=(10.0, 50.0, 500.0), then=(1, 1000.0, 10000.0, "10,10,500", 3))
     (first, second), status = run_console(terra_program, typed)
     assert status == 0
     engine = terra.Engine()

@@ -5,7 +5,7 @@ import threading
 import time
 
 import terra
-from test_table import assert_same_rows
+from same_rows import assert_same_rows
 
 CASE = dict(freq_mhz=1.0, d_km=(1.0, 1.0, 10000.0))
 
