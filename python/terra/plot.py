@@ -8,6 +8,12 @@ same source for comparison.
 From the command line, with Debian's interpreter::
 
     PYTHONPATH=build/python /usr/bin/python3 -m terra.plot --ground sea --freq 0.1,0.5,1,5,10 --out sea.png
+
+With ``--specified-error`` it draws instead how far the specified methods lie
+from the exact smooth-sphere value, against distance, for a few telling cases,
+each point marked with the method that computed it::
+
+    PYTHONPATH=build/python /usr/bin/python3 -m terra.plot --specified-error --ground land --out accuracy.png
 """
 
 import argparse
@@ -20,7 +26,8 @@ from matplotlib.ticker import FuncFormatter
 
 import terra
 
-__all__ = ["Curve", "field_curves", "draw", "curves", "main"]
+__all__ = ["Curve", "field_curves", "draw", "curves", "ErrorCase", "TELLING_CASES", "ErrorCurve",
+           "specified_error_curves", "draw_specified_error", "main"]
 
 D_KM = np.geomspace(1.0, 10000.0, 201)  # 50 points a decade
 FIELD_AXIS_DBU = (-20.0, 120.0)
@@ -90,6 +97,85 @@ def curves(ground: str = "sea", freqs_mhz: Sequence[float] = (0.1, 0.5, 1.0, 5.0
     return draw(data, title=title)
 
 
+class ErrorCase(NamedTuple):
+    """A case of the specified methods' error plot."""
+
+    label: str
+    freq_mhz: float
+    h_lower_m: float
+    h_upper_m: float
+
+
+TELLING_CASES = (
+    ErrorCase("antennas on the ground, 1 MHz", 1.0, 0.0, 0.0),
+    ErrorCase("antennas at 1 km, 3 MHz", 3.0, 1000.0, 1000.0),
+    ErrorCase("antennas at 10 and 20 km, 30 MHz", 30.0, 10000.0, 20000.0),
+)
+PRINTED_DIGIT_DB = 0.05  # half a unit of the printed field strength's last digit (0.1 dB)
+ERROR_AXIS_DB = (-20.0, 20.0)  # logarithmic beyond 0.01 dB either way
+METHOD_NAMES = {1: "ray optics", 2: "flat earth", 3: "flat earth, curvature", 4: "small-distance series",
+                5: "residue series", 6: "contour integral"}
+
+
+class ErrorCurve(NamedTuple):
+    """The specified methods' error along the distances of one case."""
+
+    case: ErrorCase
+    d_km: np.ndarray  # km
+    error_db: np.ndarray  # specified 20 log10 |W| minus the exact one; NaN where either has no value
+    method: np.ndarray  # the specified method of each distance, 1 to 6
+    within_domain: np.ndarray  # where the small-angle theory holds (k d >= 10, (h_lower + h_upper)/d <= 0.1)
+
+
+def specified_error_curves(cases: Sequence[ErrorCase] = TELLING_CASES, *, ground: str = "land",
+                           polarisation: str = "vertical", d_km=D_KM) -> list:
+    """Computes one ErrorCurve per case over the named ground: the same distances in both modes."""
+    result = []
+    for case in cases:
+        keywords = dict(polarisation=polarisation, ground=ground, h_lower_m=case.h_lower_m,
+                        h_upper_m=case.h_upper_m)
+        specified = terra.table(case.freq_mhz, **keywords, d_km=d_km)
+        exact = terra.table(case.freq_mhz, **keywords, d_km=specified.d_km, accuracy="exact")
+        result.append(ErrorCurve(case, specified.d_km, specified.db_atten - exact.db_atten, specified.method,
+                                 exact.within_domain))
+    return result
+
+
+def draw_specified_error(curves: Sequence[ErrorCurve], *, title: str = "") -> Figure:
+    """Draws each case's error (dB) against distance, one panel a case, the points coloured by method.
+
+    The band of +-0.05 dB is where the printed field strength is right to its
+    digit; hollow points lie outside the theory's domain.
+    """
+    figure = Figure(figsize=(8.0, 3.0 * len(curves) + 0.6), layout="constrained")
+    axes_list = figure.subplots(len(curves), 1, sharex=True, squeeze=False)[:, 0]
+    colours = {code: f"C{code - 1}" for code in METHOD_NAMES}
+    for axes, curve in zip(axes_list, curves):
+        axes.axhspan(-PRINTED_DIGIT_DB, PRINTED_DIGIT_DB, color="0.9", label="within the printed digit")
+        axes.plot(curve.d_km, curve.error_db, color="0.6", linewidth=0.8)
+        for code, name in METHOD_NAMES.items():
+            for inside in (True, False):
+                chosen = (curve.method == code) & (curve.within_domain == inside)
+                if not chosen.any():
+                    continue
+                axes.scatter(curve.d_km[chosen], curve.error_db[chosen], s=14, zorder=3,
+                             color=colours[code] if inside else "none", edgecolors=colours[code],
+                             label=f"{code} {name}" if inside else None)
+        axes.set_xscale("log")
+        axes.set_yscale("symlog", linthresh=0.01)
+        axes.set_ylim(*ERROR_AXIS_DB)
+        axes.set_xlim(1.0, 10000.0)
+        axes.set_ylabel("specified - exact (dB)")
+        axes.set_title(curve.case.label, fontsize="medium")
+        axes.grid(True, which="major", alpha=0.5)
+        axes.legend(loc="best", fontsize="small", ncols=2)
+    axes_list[-1].xaxis.set_major_formatter(FuncFormatter(lambda d, _: f"{d:g}"))
+    axes_list[-1].set_xlabel("distance (km); hollow: outside the theory's domain")
+    if title:
+        figure.suptitle(title)
+    return figure
+
+
 def _numbers(text: str) -> list:
     try:
         return [float(part) for part in text.split(",")]
@@ -113,11 +199,21 @@ def main(argv=None) -> int:
     parser.add_argument("--heights", type=_heights, default=[0.0, 0.0],
                         help="lower and higher antenna height in m, lower,upper (default 0,0)")
     parser.add_argument("--polarisation", choices=["vertical", "horizontal"], default="vertical")
+    parser.add_argument("--specified-error", action="store_true",
+                        help="draw the specified methods' difference from the exact value for the telling cases "
+                             "(--freq and --heights do not apply)")
     parser.add_argument("--out", required=True, help="picture file; its suffix chooses the format (.png, .svg, .pdf)")
     args = parser.parse_args(argv)
     try:
-        figure = curves(args.ground, args.freq, h_lower_m=args.heights[0], h_upper_m=args.heights[1],
-                        polarisation=args.polarisation)
+        if args.specified_error:
+            constants = terra.GROUNDS.get(args.ground)
+            figure = draw_specified_error(
+                specified_error_curves(ground=args.ground, polarisation=args.polarisation),
+                title=f"Specified methods against the exact value: {args.ground} "
+                      f"({constants.sigma_sm:g} S/m, \u03b5r {constants.eps_r:g}), {args.polarisation}")
+        else:
+            figure = curves(args.ground, args.freq, h_lower_m=args.heights[0], h_upper_m=args.heights[1],
+                            polarisation=args.polarisation)
         figure.savefig(args.out, dpi=100)
     except (ValueError, OSError) as error:
         print(f"{parser.prog}: {error}", file=sys.stderr)

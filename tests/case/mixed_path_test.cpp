@@ -28,11 +28,15 @@ Case at(double freq_mhz, double h_lower_m = 0, double h_upper_m = 0) {
   return c;
 }
 
-// The field of a ground at one distance, as the first row of its own table.
-double field(Engine& engine, Case c, const PathSection& ground, double d_km) {
+Case with_ground_of(Case c, const PathSection& ground) {
   c.sigma_sm = ground.sigma_sm;
   c.eps_r = ground.eps_r;
-  engine.new_case(c);
+  return c;
+}
+
+// The field of a ground at one distance, as the first row of its own table.
+double field(Engine& engine, const Case& c, const PathSection& ground, double d_km) {
+  engine.new_case(with_ground_of(c, ground));
   const double d[] = {d_km};
   return engine.table(d).rows.at(0).e_dbu.value();
 }
@@ -52,10 +56,7 @@ TEST(MixedPath, OneSectionIsTheHomogeneousTable) {
     Engine engine;
     const PathSection path[] = {section(e.ground, e.range.last_km)};
     const MixedPathTable mixed = mixed_path_table(engine, e.c, path, e.range);
-    Case homogeneous = e.c;
-    homogeneous.sigma_sm = path[0].sigma_sm;
-    homogeneous.eps_r = path[0].eps_r;
-    engine.new_case(homogeneous);
+    engine.new_case(with_ground_of(e.c, path[0]));
     const Table table = engine.table(e.range);
     ASSERT_EQ(mixed.status, TableStatus::complete) << e.name;
     ASSERT_EQ(mixed.rows.size(), table.rows.size()) << e.name;
@@ -153,6 +154,34 @@ TEST(MixedPath, FieldRecoversOverTheSeaAfterTheCoast) {
     EXPECT_EQ(row.w.has_value(), row.d_km <= 50) << row.d_km;
     EXPECT_EQ(row.section_end, row.d_km == 50 || row.d_km == 100 || row.d_km == 150) << row.d_km;
   }
+}
+
+// A ground below free space (permittivity 0.01411) overflows at 78 km: as
+// one section it ends the mixed table where its own table ends; after a
+// section of sea, the sums that need it end the table at the first distance
+// whose reverse sum reaches it.
+TEST(MixedPath, AFaultOfAGroundEndsTheTableWithTheRowsBeforeIt) {
+  Engine engine;
+  Case c = at(26.49);
+  c.k_factor = 4;
+  const PathSection faulty{1.117e-05, 0.01411, 300};
+  const DistanceRange range{1, 7, 300};
+  const PathSection alone[] = {faulty};
+  const MixedPathTable mixed = mixed_path_table(engine, c, alone, range);
+  engine.new_case(with_ground_of(c, faulty));
+  const Table table = engine.table(range);
+  ASSERT_EQ(table.status, TableStatus::arithmetic_fault);
+  EXPECT_EQ(mixed.status, table.status);
+  EXPECT_EQ(mixed.fault, table.fault);
+  EXPECT_EQ(mixed.fault_d_km, table.fault_d_km);
+  ASSERT_EQ(mixed.rows.size(), table.rows.size());
+  EXPECT_EQ(mixed.rows.back().e_dbu, table.rows.back().e_dbu);
+
+  const PathSection sea_first[] = {section("sea", 50), {faulty.sigma_sm, faulty.eps_r, 250}};
+  const MixedPathTable after_sea = mixed_path_table(engine, c, sea_first, range);
+  EXPECT_EQ(after_sea.status, TableStatus::arithmetic_fault);
+  EXPECT_FALSE(after_sea.rows.empty());
+  EXPECT_LT(after_sea.rows.back().d_km, after_sea.fault_d_km);
 }
 
 TEST(MixedPath, RefusesAPathItCannotUse) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -44,6 +45,9 @@ void check_path(std::span<const PathSection> sections, std::span<const double> d
   for (const PathSection& section : sections)
     if (!(section.length_km > 0))
       throw InvalidInput("section length must be > 0 km, got " + shortest(section.length_km));
+  if (!std::isfinite(ends_km.back()))
+    throw InvalidInput("a mixed path must be shorter than the single-precision range, got " +
+                       shortest(ends_km.back()) + " km");
   for (const double d : d_km)
     if (!(d > 0 && d <= ends_km.back()))
       throw InvalidInput("distance must lie on the path, in (0, " + shortest(ends_km.back()) +
@@ -169,8 +173,15 @@ MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const P
   std::vector<double> d_km;
   for (const Row& row : walk.rows) d_km.push_back(row.d_km);
   MixedPathTable mixed = mixed_path_table(engine, c, sections, d_km);
-  if (mixed.status == TableStatus::complete && walk.status != TableStatus::complete) {
-    std::erase_if(mixed.rows, [&](const MixedPathRow& row) { return row.d_km >= walk.fault_d_km; });
+  if (walk.status == TableStatus::complete) {
+    // A note that ended the walk (a distance that stopped advancing) ends this table too.
+    if (mixed.status == TableStatus::complete) mixed.stop_lines = walk.stop_lines;
+    return mixed;
+  }
+  // Section ends beyond the walk's fault may have been computed: the table
+  // ends where the walk ended, unless it ended before.
+  std::erase_if(mixed.rows, [&](const MixedPathRow& row) { return row.d_km >= walk.fault_d_km; });
+  if (mixed.status == TableStatus::complete || mixed.fault_d_km >= walk.fault_d_km) {
     mixed.status = walk.status;
     mixed.fault = walk.fault;
     mixed.fault_d_km = walk.fault_d_km;
