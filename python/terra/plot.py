@@ -90,8 +90,8 @@ def curves(ground: str = "sea", freqs_mhz: Sequence[float] = (0.1, 0.5, 1.0, 5.0
     matplotlib Figure. Raises ValueError for an unknown ground or a refused
     value.
     """
-    constants = terra.GROUNDS.get(ground)
     data = field_curves(ground, freqs_mhz, h_lower_m=h_lower_m, h_upper_m=h_upper_m, polarisation=polarisation)
+    constants = terra.GROUNDS[ground]
     title = f"{ground}: {constants.description} ({constants.sigma_sm:g} S/m, \u03b5r {constants.eps_r:g}), " \
             f"{polarisation}, antennas at {h_lower_m:g} m and {h_upper_m:g} m"
     return draw(data, title=title)

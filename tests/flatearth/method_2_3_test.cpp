@@ -238,5 +238,40 @@ TEST_F(FlatEarthTest, ElevatedPath) {
   }
 }
 
+// Where the rays cancel below what even extended precision carries, the row
+// has no value (W = 0, shown as asterisks) and one line says why. No ground of
+// the stated range comes near: this one has a conductivity of 1e35 S/m, so
+// that with one antenna on the ground and the other 1e-17 m up W is about
+// 1e-36 beside two rays of modulus 1.
+TEST_F(FlatEarthTest, RaysCancellingBeyondExtendedPrecisionGiveNoValue) {
+  path.eps_c = Complex{80.0f, -1e38f};
+  path.ipol = 2;
+  path.k_wave = 20.9584408f;
+  path.d_km = 1.0f;
+  path.h_lower_km = 0.0f;
+  path.h_upper_km = 1e-20f;
+  EXPECT_EQ(method(2), Complex{});
+  EXPECT_TRUE(state.extended_path);
+  EXPECT_TRUE(state.no_value);
+  console.flush();
+  EXPECT_NE(out.str().find("FLAT-EARTH RAYS CANCEL BEYOND EXTENDED PRECISION: RELATIVE ERROR ="), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find(" - NO VALUE"), std::string::npos) << out.str();
+
+  // The next distance reports only itself: 0.05 MHz over sea, 0 / 1 m, 10 km
+  // takes the extended path and has a value; 10 / 100 m takes the single one.
+  path.eps_c = Complex{80.0f, -1800000.0f};
+  path.k_wave = 1.04792202f;
+  path.h_upper_km = 0.001f;
+  path.d_km = 10.0f;
+  method(2);
+  EXPECT_TRUE(state.extended_path);
+  EXPECT_FALSE(state.no_value);
+  path.h_upper_km = 0.1f;
+  path.h_lower_km = 0.01f;
+  method(2);
+  EXPECT_FALSE(state.extended_path);
+}
+
 }  // namespace
 }  // namespace terra

@@ -39,9 +39,16 @@ std::vector<std::string> ranges(const Heights& h, double k_factor) {
   std::vector<std::string> typed{"1,1," + number(near_range_km)};
   const double a_km = k_factor * radius_km;
   const double los_km = std::sqrt(2 * a_km * h.lower_m / 1000) + std::sqrt(2 * a_km * h.upper_m / 1000);
-  if (0.85 * los_km > near_range_km) {
-    const double first = std::round(0.85 * los_km * 100) / 100, step = std::round(0.0025 * los_km * 100) / 100;
-    typed.push_back(number(first) + "," + number(step) + "," + number(first + 60.5 * step));
+  // Steps of 0.5 % of the line-of-sight range from 0.7 of it, then of 0.25 % from 0.85 to 1.
+  const struct {
+    double first, step;
+    int steps;
+  } bands[] = {{0.7, 0.005, 29}, {0.85, 0.0025, 60}};
+  for (const auto& band : bands) {
+    if (band.first * los_km <= near_range_km) continue;
+    const double first = std::round(band.first * los_km * 100) / 100;
+    const double step = std::round(band.step * los_km * 100) / 100;
+    typed.push_back(number(first) + "," + number(step) + "," + number(first + (band.steps + 0.5) * step));
   }
   typed.push_back("25,125,10000");
   return typed;

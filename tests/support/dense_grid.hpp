@@ -8,10 +8,11 @@ namespace terra::testing {
 
 // A dense grid of the stated range: frequencies from 0.03 to 30 MHz, both
 // polarisations, sea, land and dry ground, effective-radius factors 1 and 4/3,
-// antenna heights from 0 to 20 km. Each session is one case with three tables
-// per height pair: 1 to 40 km in steps of 1 km (the flat-earth methods),
-// 0.85 to 1 of the line-of-sight range in 61 steps where that lies beyond
-// 40 km (the ray-optics limit, methods 6 and 5 around 0.9 of it), and 25 to
+// antenna heights from 0 to 20 km. Each session is one case with up to four
+// tables per height pair: 1 to 40 km in steps of 1 km (the flat-earth
+// methods); where they lie beyond 40 km, 0.7 to 0.85 of the line-of-sight
+// range in steps of 0.5 % of it and 0.85 to 1 in steps of 0.25 % (the
+// ray-optics limit, method 6 and method 5 beyond 0.9 of it); and 25 to
 // 10 000 km in steps of 125 km.
 struct GridSession {
   std::string name;

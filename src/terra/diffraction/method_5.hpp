@@ -54,8 +54,9 @@ struct Method5Cache {
 // X |t_k|). Where that exceeds 1 % of |W| the series cancels beyond what
 // single precision carries, and the distance is computed again by
 // residue_series_ext (extended roots, values and sums, carried to the real
-// convergence of the series); that W is the result. Where even the extended sum cannot carry the cancellation, or
-// does not converge, a line says so and W = 0.
+// convergence of the series); that W is the result. Where even the extended
+// sum cannot carry the cancellation, or does not converge, a line says so and
+// W = 0.
 //
 // flag_m5 on entry: 1 new case (every root refined again), 2 new heights (held
 // roots reused, factors rebuilt), 3 roots and factors valid (a distance costs

@@ -2,11 +2,11 @@
 
 #include "terra/console/format.hpp"
 #include "terra/flatearth/method_2_ext.hpp"
+#include "terra/flatearth/werf.hpp"
 #include "terra/regime/surface_impedance.hpp"
 
 namespace terra {
 namespace {
-
 
 // u = sqrt(k d) Delta (-1 + i)/2, so that u^2 = -i k d Delta^2 / 2 is the
 // numerical distance.
@@ -58,7 +58,7 @@ constexpr Ext term_error = 4 * single_rounding;
 Ext werf_error(const Complex& u) {
   const Ext x = fabsl(u.re), y = fabsl(u.im);
   constexpr Ext corner_error = 6e-4L, corner_h2 = 0.5L, floor_error = 2e-6L;
-  if (!(x < 4.5L && y < 3.5L)) return floor_error;
+  if (!(x < werf_series_limit_re && y < werf_series_limit_im)) return floor_error;
   const Ext hx = x - floorl(x + 0.5L), hy = y - floorl(y + 0.5L);
   const Ext r = (hx * hx + hy * hy) / corner_h2, r2 = r * r;
   return floor_error + corner_error * r2 * r2 * sqrtl(r);  // (|h| / 0.71)^9

@@ -14,8 +14,6 @@ namespace {
 //                             0.45 + 0.47i, near 6e-4 towards 0.5 + 0.5i)
 //   otherwise                 three-term Gauss-Hermite rational form, about
 //                             1e-7 near the region boundary and better outside
-constexpr float series_limit_re = 4.5f;
-constexpr float series_limit_im = 3.5f;
 
 // exp(-zeta^2) leaves the single-precision range once Re zeta^2 falls below this.
 constexpr float cexp_limit = -87.0f;
@@ -77,7 +75,7 @@ Complex werf(const Complex& z, console::DiagnosticSink& diagnostics) {
   Complex w;
   Complex zeta2;
   bool have_zeta2 = false;
-  if (zeta.re < series_limit_re && zeta.im < series_limit_im) {
+  if (zeta.re < werf_series_limit_re && zeta.im < werf_series_limit_im) {
     w = series_about_grid(zeta);
   } else {
     zeta2 = CExt(zeta) * CExt(zeta);
