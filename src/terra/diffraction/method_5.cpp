@@ -32,6 +32,19 @@ const console::Format extended_root_failed{
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 
+// Whether the series may stop after term: |term / sum| < 0.001, the complex
+// quotient formed and its modulus taken. Most terms are far above the limit;
+// |term|^2 against 0.001^2 |sum|^2, squares of stored components exact but
+// for the rounding of two sums, settles those without a quotient: a margin
+// of 1e-9 lies far beyond the few units of 2^-64 by which the two moduli
+// can differ.
+bool term_below_limit(const Complex& term, const Complex& sum) {
+  constexpr Ext above_limit_squared = Ext(relative_term_limit) * relative_term_limit * (1 + 1e-9L);
+  const CExt t = term, s = sum;
+  if (t.re * t.re + t.im * t.im > above_limit_squared * (s.re * s.re + s.im * s.im)) return false;
+  return abs(t / s) < relative_term_limit;
+}
+
 // Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
 Split height_gain(const Complex& t, Real y, AiryW& airy) {
   const Complex shifted{t.re - y, t.im};
@@ -164,7 +177,7 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
         converged = true;
         break;
       }
-    } else if (abs(CExt(term) / CExt(sum)) < relative_term_limit) {
+    } else if (term_below_limit(term, sum)) {
       converged = true;
       break;
     }
