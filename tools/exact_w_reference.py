@@ -22,7 +22,7 @@ Constants as in the shared reference rows: effective radius k_factor x 6367.39 k
 wave number 20.95844 per km per MHz, eps_c = eps_r - i 18000 sigma/f, Delta =
 sqrt(eps_c - 1)/eps_c (vertical) or sqrt(eps_c - 1) (horizontal), m = (k a/2)^(1/3),
 q = -i m Delta, X = m d/a, y = k h/m. Each row is one distance computed as the first
-distance of a one-row table. Not run by the build (tens of minutes on four processes):
+distance of a one-row table. Not run by the build (a few minutes on four processes):
   /usr/bin/python3 tools/exact_w_reference.py > tests/data/exact_w_bands.csv
 """
 import sys

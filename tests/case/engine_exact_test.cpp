@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/reference_cases.hpp"
@@ -86,6 +87,35 @@ TEST(EngineExact, TablesOfARangeAndNewHeights) {
   c.h_upper_m = 100;
   fresh.new_case(c);
   EXPECT_EQ(engine.table(range, Accuracy::exact), fresh.table(range, Accuracy::exact));
+}
+
+}  // namespace
+}  // namespace terra
+
+namespace terra {
+namespace {
+
+// Distances far outside the theory's range, from a millimetre to beyond any
+// planet, on the ground and with high antennas: no fault, every row marked,
+// and a row without a known digit has no decibel values.
+TEST(EngineExact, ExtremeDistancesEndWithoutAFault) {
+  const std::vector<double> d_km{1e-6, 0.01, 1e5, 1e30};
+  for (const auto& [h_lower_m, h_upper_m] : {std::pair{0.0, 0.0}, std::pair{10000.0, 20000.0}}) {
+    Case c;
+    c.freq_mhz = 30;
+    c.h_lower_m = h_lower_m;
+    c.h_upper_m = h_upper_m;
+    Engine engine;
+    engine.new_case(c);
+    const Table t = engine.table(d_km, Accuracy::exact);
+    ASSERT_EQ(t.status, TableStatus::complete) << t.fault << " at " << t.fault_d_km;
+    ASSERT_EQ(t.rows.size(), d_km.size());
+    for (const Row& row : t.rows) {
+      EXPECT_FALSE(row.exact->within_domain && row.d_km < 1) << row.d_km;
+      EXPECT_EQ(row.db_atten.has_value(), row.exact->relative_error < 1) << row.d_km;
+      EXPECT_TRUE(std::isfinite(row.w.real()) && std::isfinite(row.w.imag())) << row.d_km;
+    }
+  }
 }
 
 }  // namespace

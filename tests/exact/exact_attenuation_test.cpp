@@ -19,17 +19,19 @@ ExactAttenuation attenuation_of(const ReferenceCase& r) {
   return a;
 }
 
-// The reference values are good to 1e-12 relative (their series and
+// The shared reference values are good to 1e-12 relative (their series and
 // integral agree to that); at a few rows they differ from an mpmath series
 // of 400 modes at 30 digits by up to 1e-13, where this module agrees with
-// that series to 1e-17.
-constexpr Ext reference_accuracy = 1e-12L;
+// that series to 1e-17. The bands of exact_w_bands.csv state 1e-11.
+constexpr Ext shared_reference_accuracy = 1e-12L;
+constexpr Ext bands_accuracy = 1e-11L;
 
 // Every row of the reference files (multiple-precision values of the same
 // theory with the same constants, each a table of one row) inside the
 // theory's domain: within 0.01 dB, and within the row's own error estimate.
 // Outside the domain the row is marked and its value finite.
-void check_reference_rows(const std::string& file, std::size_t rows, std::size_t rows_in_domain) {
+void check_reference_rows(const std::string& file, std::size_t rows, std::size_t rows_in_domain,
+                          Ext reference_accuracy = shared_reference_accuracy) {
   std::size_t in_domain = 0;
   for (const ReferenceCase& r : testing::load_reference_cases(file, rows)) {
     ExactAttenuation a = attenuation_of(r);
@@ -49,6 +51,10 @@ void check_reference_rows(const std::string& file, std::size_t rows, std::size_t
 TEST(ExactAttenuation, ReferenceCasesWithinTheDomain) { check_reference_rows("reference_w.csv", 158, 126); }
 
 TEST(ExactAttenuation, HorizonBandOfHighAntennas) { check_reference_rows("horizon_w.csv", 84, 84); }
+
+TEST(ExactAttenuation, BandsOfTheSpecifiedMethodsEdges) {
+  check_reference_rows("exact_w_bands.csv", 181, 181, bands_accuracy);
+}
 
 TEST(ExactAttenuation, DomainOfTheTheory) {
   const SphereCase c = sphere_case(1, true, 1, 0.01, 10);  // k = 20.96 per km

@@ -16,11 +16,12 @@ constexpr Ext pole_clearance = 0.5L;  // no panel is wider than this fraction of
 constexpr Ext ray_decay_to_end = 40.0L;   // a ray ends beyond X s = 40 (e^-40 of its start)...
 constexpr Ext negligible_panel = 1e-22L;  // ...once a panel adds less than this fraction of its sum
 constexpr int32_t ray_panel_limit = 400;
+constexpr Ext ray_reach_limit = 1e7L;  // nor beyond |t| of about 10^7, where the Airy-type phases near 10^11
 constexpr Ext saddle_margin = 1.5L;  // c_L at 1.5 times the reflected ray's saddle distance, plus...
 constexpr Ext saddle_offset = 2.0L;  // ...a little, for the curvature of the phase near the origin
 constexpr Ext axis_exponent_limit = 4000.0L;  // F on the real axis is held unsplit below e^4000
-constexpr Ext x_margin = 2.0L;
-constexpr int32_t wave_number_samples = 32;  // the real axis is resolved for X to the horizon's plus this
+constexpr Ext x_margin = 2.0L;  // the real axis is resolved for X to the horizon's plus this
+constexpr int32_t wave_number_samples = 32;  // samples of a stretch for its largest wave number
 constexpr Ext reach_of_domain = 0.015L;  // 1.5 (0.1 m)^2: c_L of the steepest path of the domain
 constexpr CExt ray_in{1, -1};    // direction of the ray at -45 degrees
 constexpr CExt ray_out{-1, -1};  // and at -135 degrees
@@ -194,7 +195,7 @@ ContourIntegralExt::Sums ContourIntegralExt::sum_ray(Ray& ray, Ext x) {
   Ext last = 0;
   for (std::size_t i = 0;; ++i) {
     if (i == ray.panels.size()) {
-      if (ray.panels.size() == ray_panel_limit) {
+      if (ray.panels.size() == ray_panel_limit || ray.starts.back() > ray_reach_limit) {
         // The ray is cut off: what it leaves out is taken as ten of its last panels.
         total.error += 10 * last;
         break;

@@ -24,9 +24,11 @@ namespace terra::exact {
 // taken from a ladder of powers of two so that distances share it.
 //
 // Every piece is cut into panels of the 15-point Kronrod rule, short enough
-// for the local wave number of the integrand; F at their nodes is kept for
-// the case and heights and extended as distances need it, so a distance
-// costs one complex exponential per node. The error estimate is the
+// for the local wave number of the integrand (on the real axis, stretches of
+// equal panels between the points of the ladder); F at their nodes is kept
+// for the case and heights and extended as distances need it, so a distance
+// costs one complex exponential per node along the rays and one per panel
+// on the real axis. The error estimate is the
 // Kronrod-Gauss difference of each panel (in the customary form
 // (200 |K - G|)^(3/2)), the rounding of every node value, and what the last
 // panel of a ray leaves out.

@@ -13,6 +13,7 @@ constexpr int32_t steps = 1024;  // multiples of pi/512 in a turn
 constexpr Ext step_head = 0x1.921fb544p-8L;
 constexpr Ext step_tail = 2.373867385353981484951228e-13L;  // pi/512 - step_head, to 25 digits
 constexpr Ext steps_per_radian = 162.974661726101170422L;  // 512/pi
+constexpr Ext exact_reduction_limit = 1e7L;  // beyond, sincosl itself
 
 struct Turn {
   std::array<CExt, steps> phasor;  // e^(i k pi/512)
@@ -28,6 +29,11 @@ struct Turn {
 }  // namespace
 
 CExt unit_phasor(Ext phase) {
+  if (!(fabsl(phase) < exact_reduction_limit)) {
+    Ext s, c;
+    sincosl(phase, &s, &c);
+    return {c, s};
+  }
   static const Turn turn;
   const int64_t k = llrintl(phase * steps_per_radian);
   const Ext d = (phase - k * step_head) - k * step_tail;

@@ -127,7 +127,10 @@ Complex elevated_path_checked(const PathParams& path, Method2State& state, conso
   const Ext w_abs = abs(extended.w);
   if (extended.error > largest_significance_loss * w_abs) {
     state.no_value = true;
-    diagnostics.write(no_significant_value, {Real(w_abs > 0 ? extended.error / w_abs : 1.0L)});
+    // The relative error shown stops at 1e30, within the single-precision range.
+    constexpr Ext largest_shown = 1e30L;
+    const Ext relative = extended.error < largest_shown * w_abs ? extended.error / w_abs : largest_shown;
+    diagnostics.write(no_significant_value, {Real(relative)});
     return Complex{};
   }
   return extended.w;

@@ -6,13 +6,14 @@ namespace terra {
 namespace {
 
 constexpr Ext asymptotic_tolerance = 0x1p-66L;
+constexpr int asymptotic_max_terms = 40;  // 9 reach the tolerance at |u| = 50
 constexpr CExt i_sqrt_pi{0, 1.77245385090551602730L};  // i sqrt(pi)
 constexpr CExt root_factor{-0.5L, 0.5L};              // sqrt(-i) with the sign of the model's u
 
 // A few roundings of the long-double significand per ray term, and the
 // relative error of the extended error function (werf_ext).
-constexpr Ext term_error = 4 * 0x1p-64L;
-constexpr Ext werf_error = 3e-16L;
+constexpr Ext extended_term_error = 4 * 0x1p-64L;
+constexpr Ext werf_ext_error = 3e-16L;
 
 // -(t + 3 t^2 + 15 t^3 + ...) = -sum (2n - 1)!! t^n, stopped at the tolerance
 // or where the terms of the asymptotic series stop falling.
@@ -20,7 +21,7 @@ CExt asymptotic_f(const CExt& u) {
   const CExt t = CExt{0.5L, 0} / (u * u);
   CExt term = t, sum = t;
   Ext last = abs_sum(term);
-  for (int n = 2; n < 200; ++n) {
+  for (int n = 2; n <= asymptotic_max_terms; ++n) {
     term = term * t * static_cast<Ext>(2 * n - 1);
     const Ext size = abs_sum(term);
     if (size >= last) break;
@@ -34,7 +35,7 @@ CExt asymptotic_f(const CExt& u) {
 CExt impedance_ext(const PathParams& path, Ext c) {
   const CExt eps_c = path.eps_c;
   const CExt z = sqrt(CExt{eps_c.re - c * c, eps_c.im});
-  return path.ipol == 1 ? z / eps_c : z;
+  return polarisation_of(path.ipol) == Polarisation::vertical ? z / eps_c : z;
 }
 
 }  // namespace
@@ -42,8 +43,7 @@ CExt impedance_ext(const PathParams& path, Ext c) {
 Ext elevated_path_error(const ElevatedPathTerms& terms, Ext term_error, Ext phi_error, Ext werf_error) {
   const Ext ground = terms.reflected + terms.surface;
   const Ext rays = term_error * (terms.direct + ground) + phi_error * ground;
-  const Ext from_werf =
-      terms.from_werf ? werf_error * terms.surface_scale * terms.f_minus_one : 0;
+  const Ext from_werf = terms.from_werf ? werf_error * terms.surface_scale * terms.f_minus_one : 0;
   return 0.5L * (rays + from_werf);
 }
 
@@ -76,7 +76,8 @@ ElevatedPathExt elevated_path_ext(const PathParams& path) {
   const CExt surface = surface_scale * f2;
   const ElevatedPathTerms terms{c1, abs(reflected), abs(surface), abs(surface_scale), abs(f2 - CExt{1, 0}),
                                 !(abs(u2) > flat_earth_asymptotic_switch)};
-  return {(reflected + surface + CExt{c1, 0}) * 0.5L, elevated_path_error(terms, term_error, term_error * phi, werf_error)};
+  return {(reflected + surface + CExt{c1, 0}) * 0.5L,
+          elevated_path_error(terms, extended_term_error, extended_term_error * phi, werf_ext_error)};
 }
 
 }  // namespace terra
