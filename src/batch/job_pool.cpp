@@ -15,7 +15,12 @@ void run_jobs(std::size_t count, std::size_t jobs,
               const std::function<void(std::size_t delivered)>& tick) {
   const std::size_t ahead = 4 * jobs;  // items started beyond the delivered ones
   std::mutex mutex;
-  std::condition_variable changed;
+  // Two conditions, so that an event wakes only who waits for it: a worker
+  // waits for room ahead of the delivery, the delivery for the item it is
+  // at. (One condition woken on every event has every thread contend for the
+  // lock twice per item, which costs more than a short case.)
+  std::condition_variable room;
+  std::condition_variable finished;
   std::size_t next = 0;       // next item to start
   std::size_t delivered = 0;  // items delivered
   std::vector<char> done(count, 0);
@@ -27,7 +32,7 @@ void run_jobs(std::size_t count, std::size_t jobs,
       std::size_t item;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopping || next >= count || next < delivered + ahead; });
+        room.wait(lock, [&] { return stopping || next >= count || next < delivered + ahead; });
         if (stopping || next >= count) return;
         item = next++;
       }
@@ -37,12 +42,13 @@ void run_jobs(std::size_t count, std::size_t jobs,
         std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
         stopping = true;
-        changed.notify_all();
+        room.notify_all();
+        finished.notify_all();
         return;
       }
       std::lock_guard lock(mutex);
       done[item] = 1;
-      changed.notify_all();
+      if (item == delivered) finished.notify_one();
     }
   };
 
@@ -53,7 +59,7 @@ void run_jobs(std::size_t count, std::size_t jobs,
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    changed.notify_all();
+    room.notify_all();
     workers.clear();  // joins
   };
 
@@ -61,7 +67,7 @@ void run_jobs(std::size_t count, std::size_t jobs,
     while (delivered < count) {
       {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || done[delivered]; });
+        finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || done[delivered]; });
         if (failure) break;
         if (!done[delivered]) {
           lock.unlock();
@@ -74,7 +80,7 @@ void run_jobs(std::size_t count, std::size_t jobs,
         std::lock_guard lock(mutex);
         ++delivered;
       }
-      changed.notify_all();
+      room.notify_one();  // one more item may start
       tick(delivered);
     }
   } catch (...) {
