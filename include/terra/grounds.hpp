@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "terra/terra.hpp"
+
 namespace terra {
 
 // A ground type of the standard ground-wave propagation curves, by the name
@@ -22,5 +24,9 @@ std::span<const Ground> named_grounds();
 
 // The ground of that exact name, or none.
 std::optional<Ground> find_ground(std::string_view name);
+
+// The refusal of a name that is no ground's, quoting it and listing the
+// grounds: "unknown ground "mars"; the grounds are sea-low, sea, ...".
+InvalidInput unknown_ground(std::string_view name);
 
 }  // namespace terra

@@ -15,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terra/codes.hpp"
@@ -100,10 +101,17 @@ struct Table {
 };
 
 // A refused input: what() names the quantity, the value and the rule,
-// for example "conductivity must be > 0 S/m, got -1".
+// for example "conductivity must be > 0 S/m, got -1"; field() names the
+// member of Case or DistanceRange that holds the refused value ("sigma_sm"),
+// or the argument that is no such member ("d_km", "sections", "ground").
 class InvalidInput : public std::invalid_argument {
  public:
-  using std::invalid_argument::invalid_argument;
+  InvalidInput(std::string field, const std::string& message)
+      : std::invalid_argument(message), field_(std::move(field)) {}
+  const std::string& field() const { return field_; }
+
+ private:
+  std::string field_;
 };
 
 // A case whose derived quantities leave the single-precision range (where the

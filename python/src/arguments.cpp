@@ -2,49 +2,28 @@
 
 #include <pybind11/numpy.h>
 
-#include <algorithm>
-#include <cctype>
-#include <string_view>
-
 #include "terra/grounds.hpp"
+#include "terra/polarisation_names.hpp"
 
 namespace py = pybind11;
 
 namespace terra::python {
-namespace {
-
-bool same_letters(std::string_view text, std::string_view lower_case) {
-  return std::ranges::equal(text, lower_case, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == y;
-  });
-}
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string ground_names() {
-  std::string names;
-  for (const Ground& ground : named_grounds()) names += (names.empty() ? "" : ", ") + std::string(ground.name);
-  return names;
-}
-
-}  // namespace
 
 Polarisation polarisation_argument(const py::object& polarisation) {
   const std::string text = py::str(polarisation);
-  if (py::isinstance<py::str>(polarisation) || py::isinstance<py::int_>(polarisation)) {
-    if (same_letters(text, "vertical") || same_letters(text, "v") || text == "1") return Polarisation::vertical;
-    if (same_letters(text, "horizontal") || same_letters(text, "h") || text == "2") return Polarisation::horizontal;
-  }
-  throw InvalidInput("polarisation must be vertical, horizontal, v, h, 1 or 2, got " + quoted(text));
+  // Only a string or an integer names one: 1.0 does not, though it prints as a number.
+  if (py::isinstance<py::str>(polarisation) || py::isinstance<py::int_>(polarisation))
+    if (const auto named = find_polarisation(text)) return *named;
+  throw unknown_polarisation(text);
 }
 
 GroundConstants ground_arguments(const std::optional<std::string>& ground, std::optional<double> sigma_sm,
                                  std::optional<double> eps_r) {
   const Case start_up;
   if (!ground) return {sigma_sm.value_or(start_up.sigma_sm), eps_r.value_or(start_up.eps_r)};
-  if (sigma_sm || eps_r) throw InvalidInput("a ground is named or given by sigma_sm and eps_r, not both");
+  if (sigma_sm || eps_r) throw InvalidInput("ground", "a ground is named or given by sigma_sm and eps_r, not both");
   const std::optional<Ground> named = find_ground(*ground);
-  if (!named) throw InvalidInput("unknown ground " + quoted(*ground) + "; the grounds are " + ground_names());
+  if (!named) throw unknown_ground(*ground);
   return {named->sigma_sm, named->eps_r};
 }
 
@@ -59,7 +38,7 @@ Distances distances_argument(const py::object& d_km) {
   const Array values = Array::ensure(d_km);
   if (!values) throw py::type_error("d_km must be a (first, increment, last) tuple or an array-like of km");
   if (values.ndim() > 1)
-    throw InvalidInput("d_km must be one-dimensional, got " + std::to_string(values.ndim()) + " dimensions");
+    throw InvalidInput("d_km", "d_km must be one-dimensional, got " + std::to_string(values.ndim()) + " dimensions");
   const double* const first = values.data();
   if (py::isinstance<py::tuple>(d_km) && values.size() == 3) return DistanceRange{first[0], first[1], first[2]};
   return std::vector<double>(first, first + values.size());

@@ -17,7 +17,7 @@ namespace {
 // (sigma_sm, eps_r); or (sigma_sm, eps_r, length_km).
 PathSection section_argument(const py::handle& section) {
   const auto refuse = [&] {
-    throw InvalidInput("a path section is (ground, length_km) or (sigma_sm, eps_r, length_km), got " +
+    throw InvalidInput("sections", "a path section is (ground, length_km) or (sigma_sm, eps_r, length_km), got " +
                        py::repr(section).cast<std::string>());
   };
   if (!py::isinstance<py::sequence>(section) || py::isinstance<py::str>(section)) refuse();

@@ -10,23 +10,14 @@
 namespace terra::batch {
 namespace {
 
-// The column of the value that each of the engine's refusals names, by the
-// quantity its text starts with.
-constexpr std::pair<std::string_view, std::string_view> refused_quantities[] = {
-    {"frequency", "freq"},
-    {"ERP", "erp"},
-    {"polarisation", "pol"},
-    {"k factor", "k"},
-    {"conductivity", "sigma"},
-    {"relative permittivity", "eps"},
-    {"lower antenna height", "h_lower"},
-    {"higher antenna height", "h_upper"},
-    {"first distance", "d_min"},
-    {"distance increment", "d_step"},
-    {"last distance", "d_max"},
-    {"a mixed path", "path"},
-    {"section length", "path"},
-    {"distance must lie on the path", "path"},
+// The column of each member of the case and of its range that the engine
+// may refuse. A mixed path's refusals (its sections, a distance beyond its
+// end) are reported at the path.
+constexpr std::pair<std::string_view, std::string_view> refused_fields[] = {
+    {"freq_mhz", "freq"},     {"erp_kw", "erp"}, {"polarisation", "pol"}, {"k_factor", "k"},
+    {"sigma_sm", "sigma"},    {"eps_r", "eps"},  {"h_lower_m", "h_lower"}, {"h_upper_m", "h_upper"},
+    {"first_km", "d_min"},    {"step_km", "d_step"}, {"last_km", "d_max"}, {"sections", "path"},
+    {"d_km", "path"},
 };
 
 std::string text(double value) {
@@ -74,9 +65,8 @@ std::vector<OutputRow> output_rows(const Rows& rows) {
 }  // namespace
 
 std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal) {
-  const std::string_view message = refusal.what();
-  for (const auto& [quantity, column] : refused_quantities) {
-    if (!message.starts_with(quantity)) continue;
+  for (const auto& [field, column] : refused_fields) {
+    if (field != refusal.field()) continue;
     // The value given last is the one the case holds.
     for (auto given = spec.given.rbegin(); given != spec.given.rend(); ++given)
       if (std::ranges::find(given->sets, column) != given->sets.end()) return given->where;

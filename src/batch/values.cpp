@@ -1,31 +1,13 @@
 #include "batch/values.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "terra/grounds.hpp"
+#include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
-namespace {
-
-bool same_letters(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
-}
-
-std::string known_grounds() {
-  std::string names;
-  for (const Ground& ground : named_grounds()) {
-    if (!names.empty()) names += ", ";
-    names += ground.name;
-  }
-  return names;
-}
-
-}  // namespace
-
 std::string quoted(std::string_view text) {
   std::string out = "\"";
   out += text;
@@ -64,15 +46,13 @@ double parse_number(std::string_view text) {
 }
 
 Polarisation parse_polarisation(std::string_view text) {
-  const std::string_view word = trim(text);
-  if (same_letters(word, "vertical") || same_letters(word, "v") || word == "1") return Polarisation::vertical;
-  if (same_letters(word, "horizontal") || same_letters(word, "h") || word == "2") return Polarisation::horizontal;
-  throw BadValue("polarisation must be vertical, horizontal, v, h, 1 or 2, got " + quoted(text));
+  if (const auto polarisation = find_polarisation(trim(text))) return *polarisation;
+  throw BadValue(unknown_polarisation(text).what());
 }
 
 GroundConstants parse_ground(std::string_view text) {
   const auto ground = find_ground(trim(text));
-  if (!ground) throw BadValue("unknown ground " + quoted(text) + "; the grounds are " + known_grounds());
+  if (!ground) throw BadValue(unknown_ground(text).what());
   return {ground->sigma_sm, ground->eps_r};
 }
 

@@ -39,6 +39,7 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
     const char* name;
     Case c;
     const char* message;
+    const char* field;  // the member that holds the refused value
   };
   const auto with = [](auto change) {
     Case c;
@@ -46,20 +47,22 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
     return c;
   };
   const Refused refused[] = {
-      {"frequency", with([](Case& c) { c.freq_mhz = 0; }), "frequency must be > 0 MHz, got 0"},
-      {"ERP", with([](Case& c) { c.erp_kw = -2.5; }), "ERP must be > 0 kW, got -2.5"},
+      {"frequency", with([](Case& c) { c.freq_mhz = 0; }), "frequency must be > 0 MHz, got 0", "freq_mhz"},
+      {"ERP", with([](Case& c) { c.erp_kw = -2.5; }), "ERP must be > 0 kW, got -2.5", "erp_kw"},
       {"polarisation", with([](Case& c) { c.polarisation = static_cast<Polarisation>(3); }),
-       "polarisation must be 1 (vertical) or 2 (horizontal), got 3"},
-      {"k factor", with([](Case& c) { c.k_factor = 0; }), "k factor must be > 0, got 0"},
-      {"conductivity", with([](Case& c) { c.sigma_sm = -1; }), "conductivity must be > 0 S/m, got -1"},
-      {"permittivity", with([](Case& c) { c.eps_r = 0; }), "relative permittivity must be > 0, got 0"},
-      {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1"},
+       "polarisation must be 1 (vertical) or 2 (horizontal), got 3", "polarisation"},
+      {"k factor", with([](Case& c) { c.k_factor = 0; }), "k factor must be > 0, got 0", "k_factor"},
+      {"conductivity", with([](Case& c) { c.sigma_sm = -1; }), "conductivity must be > 0 S/m, got -1", "sigma_sm"},
+      {"permittivity", with([](Case& c) { c.eps_r = 0; }), "relative permittivity must be > 0, got 0", "eps_r"},
+      {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1",
+       "h_lower_m"},
       {"heights ordered", with([](Case& c) { c.h_lower_m = 30, c.h_upper_m = 10; }),
-       "higher antenna height must be >= the lower antenna height (30 m), got 10"},
+       "higher antenna height must be >= the lower antenna height (30 m), got 10", "h_upper_m"},
       {"beyond single precision", with([](Case& c) { c.freq_mhz = 1e300; }),
-       "frequency must be a finite single-precision number, got 1e+300"},
+       "frequency must be a finite single-precision number, got 1e+300", "freq_mhz"},
       // Rounded to the stored single-precision value first, as the dialog stores it.
-      {"rounds to zero", with([](Case& c) { c.sigma_sm = 1e-50; }), "conductivity must be > 0 S/m, got 1e-50"},
+      {"rounds to zero", with([](Case& c) { c.sigma_sm = 1e-50; }), "conductivity must be > 0 S/m, got 1e-50",
+       "sigma_sm"},
   };
   for (const Refused& r : refused) {
     Engine engine;
@@ -68,6 +71,7 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
       ADD_FAILURE() << r.name << ": accepted";
     } catch (const InvalidInput& e) {
       EXPECT_EQ(std::string(e.what()), r.message) << r.name;
+      EXPECT_EQ(e.field(), r.field) << r.name;
     }
     EXPECT_EQ(engine.current_case().freq_mhz, 10.0) << r.name << ": the held case changed";
   }
@@ -76,6 +80,17 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
   EXPECT_THROW(engine.table(DistanceRange{10, -1, 100}), InvalidInput);
   const std::vector<double> with_zero{10, 0};
   EXPECT_THROW(engine.table(with_zero), InvalidInput);
+  const auto refused_field = [&](const DistanceRange& range) {
+    try {
+      engine.table(range);
+    } catch (const InvalidInput& e) {
+      return e.field();
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refused_field(DistanceRange{0, 10, 100}), "first_km");
+  EXPECT_EQ(refused_field(DistanceRange{10, -1, 100}), "step_km");
+  EXPECT_EQ(refused_field(DistanceRange{10, 10, 1e39}), "last_km");
 }
 
 // A list of distances is one table in its order: in the range's order it is

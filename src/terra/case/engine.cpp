@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "terra/case/case_quantities.hpp"
 #include "terra/case/exact_rows.hpp"
 #include "terra/case/run.hpp"
+#include "terra/case/shortest_text.hpp"
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
 #include "terra/console/line_recorder.hpp"
@@ -29,24 +29,25 @@ std::size_t expected_rows(Real first, Real step, Real last) {
   return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
 }
 
-std::string shortest(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
+// A refused value: the member that holds it, its quantity in words and the rule.
+struct Quantity {
+  const char* field;
+  std::string_view name;
+};
 
-[[noreturn]] void refuse(std::string_view quantity, std::string_view rule, double value) {
-  throw InvalidInput(std::string(quantity) + " must be " + std::string(rule) + ", got " + shortest(value));
+[[noreturn]] void refuse(Quantity quantity, std::string_view rule, double value) {
+  throw InvalidInput(quantity.field,
+                     std::string(quantity.name) + " must be " + std::string(rule) + ", got " + shortest_text(value));
 }
 
 // A value as the dialog stores it. A number beyond the single-precision range
 // cannot be typed there.
-Real stored(double value, std::string_view quantity) {
+Real stored(double value, Quantity quantity) {
   if (!(std::fabs(value) <= FLT_MAX)) refuse(quantity, "a finite single-precision number", value);
   return Real(value);
 }
 
-Real checked(double value, std::string_view quantity, std::string_view rule, bool (*valid)(Real)) {
+Real checked(double value, Quantity quantity, std::string_view rule, bool (*valid)(Real)) {
   const Real held = stored(value, quantity);
   if (!valid(held)) refuse(quantity, rule, value);
   return held;
@@ -57,10 +58,11 @@ struct Heights {
 };
 
 Heights checked_heights(double h_lower_m, double h_upper_m) {
-  const Real lower = checked(h_lower_m, "lower antenna height", ">= 0 m", valid_lower_height);
-  const Real upper = stored(h_upper_m, "higher antenna height");
+  const Real lower = checked(h_lower_m, {"h_lower_m", "lower antenna height"}, ">= 0 m", valid_lower_height);
+  const Real upper = stored(h_upper_m, {"h_upper_m", "higher antenna height"});
   if (!valid_upper_height(upper, lower)) {
-    refuse("higher antenna height", ">= the lower antenna height (" + shortest(lower.value()) + " m)", h_upper_m);
+    refuse({"h_upper_m", "higher antenna height"},
+           ">= the lower antenna height (" + shortest_text(lower.value()) + " m)", h_upper_m);
   }
   return {lower, upper};
 }
@@ -165,13 +167,13 @@ Engine& Engine::operator=(Engine&&) noexcept = default;
 void Engine::new_case(const Case& c) {
   const ModelFloatingPoint model;
   CaseInputs in = state_->run.inputs;
-  in.freq_mhz = checked(c.freq_mhz, "frequency", "> 0 MHz", valid_frequency);
-  in.erp_kw = checked(c.erp_kw, "ERP", "> 0 kW", valid_power);
+  in.freq_mhz = checked(c.freq_mhz, {"freq_mhz", "frequency"}, "> 0 MHz", valid_frequency);
+  in.erp_kw = checked(c.erp_kw, {"erp_kw", "ERP"}, "> 0 kW", valid_power);
   const auto ipol = static_cast<int32_t>(c.polarisation);
-  if (!valid_polarisation(ipol)) refuse("polarisation", "1 (vertical) or 2 (horizontal)", ipol);
-  in.k_factor = checked(c.k_factor, "k factor", "> 0", valid_k_factor);
-  in.sigma_sm = checked(c.sigma_sm, "conductivity", "> 0 S/m", valid_conductivity);
-  in.eps_r = checked(c.eps_r, "relative permittivity", "> 0", valid_permittivity);
+  if (!valid_polarisation(ipol)) refuse({"polarisation", "polarisation"}, "1 (vertical) or 2 (horizontal)", ipol);
+  in.k_factor = checked(c.k_factor, {"k_factor", "k factor"}, "> 0", valid_k_factor);
+  in.sigma_sm = checked(c.sigma_sm, {"sigma_sm", "conductivity"}, "> 0 S/m", valid_conductivity);
+  in.eps_r = checked(c.eps_r, {"eps_r", "relative permittivity"}, "> 0", valid_permittivity);
   const Heights heights = checked_heights(c.h_lower_m, c.h_upper_m);
   in.h_lower_m = heights.lower;
   in.h_upper_m = heights.upper;
@@ -218,9 +220,9 @@ void Engine::new_heights(double h_lower_m, double h_upper_m) {
 Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
   const ModelFloatingPoint model;
   RunControl& control = state_->run.control;
-  const Real first = checked(range.first_km, "first distance", "> 0 km", valid_first_distance);
-  const Real step = checked(range.step_km, "distance increment", "> 0 km", valid_distance_step);
-  const Real last = stored(range.last_km, "last distance");
+  const Real first = checked(range.first_km, {"first_km", "first distance"}, "> 0 km", valid_first_distance);
+  const Real step = checked(range.step_km, {"step_km", "distance increment"}, "> 0 km", valid_distance_step);
+  const Real last = stored(range.last_km, {"last_km", "last distance"});
   control.d_min_km = first;
   control.d_step_km = step;
   control.d_max_km = last;
@@ -239,7 +241,7 @@ Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
   const ModelFloatingPoint model;
   std::vector<Real> distances;
   distances.reserve(d_km.size());
-  for (const double d : d_km) distances.push_back(checked(d, "distance", "> 0 km", valid_first_distance));
+  for (const double d : d_km) distances.push_back(checked(d, {"d_km", "distance"}, "> 0 km", valid_first_distance));
   State& s = *state_;
   // An exact table takes the distances as given; the distance of a fault is
   // reported as stored.

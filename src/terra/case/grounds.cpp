@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace terra {
 namespace {
@@ -30,6 +31,15 @@ std::optional<Ground> find_ground(std::string_view name) {
   const auto found = std::ranges::find(grounds, name, &Ground::name);
   if (found == grounds.end()) return std::nullopt;
   return *found;
+}
+
+InvalidInput unknown_ground(std::string_view name) {
+  std::string message = "unknown ground \"" + std::string(name) + "\"; the grounds are ";
+  for (const Ground& ground : grounds) {
+    if (&ground != grounds.data()) message += ", ";
+    message += ground.name;
+  }
+  return InvalidInput("ground", message);
 }
 
 }  // namespace terra

@@ -149,7 +149,7 @@ void append_fixed_all_digits(std::string& out, float value, int width, int decim
   uint32_t shown = (with_next + 5) / 10;
   const bool negative = std::signbit(value);
   int whole_digits = 0;
-  for (uint32_t whole = shown / pow10[decimals]; whole != 0; whole /= 10) ++whole_digits;
+  while (decimals + whole_digits < decimal_digits_held && shown >= pow10[decimals + whole_digits]) ++whole_digits;
   const bool lone_zero = whole_digits == 0 && decimals == 0;
   const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
   if (length > width) return append_unshowable(out, width);

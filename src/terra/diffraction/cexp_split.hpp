@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "terra/diffraction/cexp_split_tables.hpp"
 #include "terra/numeric/complex.hpp"
 #include "terra/numeric/convert.hpp"
 #include "terra/numeric/split.hpp"
@@ -11,10 +12,10 @@ namespace cexp_split_detail {
 
 // The split exponential's two factors in extended precision, each on an
 // exactly reduced argument: e^r by the x87 instruction for 2^u - 1, cos and
-// sin of the angle by their series within pi/4 of a multiple of pi/2. Each
-// is within about a unit of the extended format's last bit, like the long
-// double library functions, at a fraction of their cost (those repeat a
-// general argument reduction on every call).
+// sin of the angle within 1/128 of a sixty-fourth of a multiple of pi/2, by
+// a table and short series. Each is within a unit or two of the extended
+// format's last bit, like the long double library functions, at a fraction
+// of their cost (those repeat a general argument reduction on every call).
 
 // log2(e) in two pieces: the first has 38 significant bits, so its product
 // with a single-precision value is exact in the extended format; the second
@@ -44,36 +45,34 @@ struct CosSin {
   Ext cos, sin;
 };
 
-// Taylor coefficients of sin r / r - 1 and of cos r - 1 in powers of s = r^2,
-// lowest first: (-1)^j / (2j+1)! for j = 1 ... 9 and (-1)^j / (2j)! for
-// j = 1 ... 10. For |r| <= pi/4 the first omitted terms, r^21/21! and
-// r^22/22!, are below 2e-22 and 5e-24, a small part of the extended format's
-// last bit.
-constexpr Ext sin_taylor[9] = {
-    -0.1666666666666666666666667L,       0.008333333333333333333333333L,   -0.0001984126984126984126984127L,
-    0.000002755731922398589065255732L, -2.505210838544171877505211e-8L,  1.605904383682161459939238e-10L,
-    -7.647163731819816475901132e-13L,  2.811457254345520763198946e-15L,  -8.220635246624329716955981e-18L};
-constexpr Ext cos_taylor[10] = {
-    -0.5L,                              0.04166666666666666666666667L,      -0.001388888888888888888888889L,
-    0.00002480158730158730158730159L,  -0.0000002755731922398589065255732L, 2.087675698786809897921009e-9L,
-    -1.14707455977297247138517e-11L,   4.779477332387385297438207e-14L,    -1.561920696858622646221636e-16L,
-    4.110317623312164858477991e-19L};
+// The nearest integer by the x87 conversion in its rounding mode (to
+// nearest; at a half either neighbour would do) of a value within the
+// 32-bit range.
+inline int32_t nearest_int(Ext x) {
+  int32_t k;
+  asm("fistpl %0" : "=m"(k) : "t"(x) : "st");
+  return k;
+}
 
-// cos r and sin r for |r| <= pi/4 from the series above, summed by Estrin's
-// scheme (pairs, then pairs of pairs in s^2, s^4, s^8): the same terms as
-// Horner's rule with a third of its chain of dependent operations. Every
-// term is below the one before it, so the sum keeps the leading term's
-// rounding, within about a unit of the last bit.
+// cos r and sin r for |r| <= pi/4: |r| = j/64 + h with j the nearest
+// sixty-fourth, so |h| <= 1/128 and h is exact (j/64 is a multiple of the
+// unit in the last place of |r|); then the addition theorems on the table's
+// cos and sin of j/64 and the series of cos h - 1 and sin h - h, whose first
+// omitted terms, h^8/8! and h^9/9!, are below 2^-71 and 2^-74 of their
+// values. The small corrections are added last, so each result keeps the
+// rounding of its table value and of one addition.
 inline CosSin cos_sin_reduced(Ext r) {
-  const Ext s = r * r;
-  const Ext s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  const Ext* a = sin_taylor;
-  const Ext* b = cos_taylor;
-  const Ext sin_sum = ((a[0] + a[1] * s) + s2 * (a[2] + a[3] * s)) +
-                      s4 * ((a[4] + a[5] * s) + s2 * (a[6] + a[7] * s)) + s8 * a[8];
-  const Ext cos_sum = ((b[0] + b[1] * s) + s2 * (b[2] + b[3] * s)) +
-                      s4 * ((b[4] + b[5] * s) + s2 * (b[6] + b[7] * s)) + s8 * (b[8] + b[9] * s);
-  return {1 + s * cos_sum, r + (r * s) * sin_sum};
+  constexpr Ext sixty_fourth = 0.015625L;
+  const Ext a = fabsl(r);
+  const int32_t j = nearest_int(a * 64);
+  const Ext h = a - j * sixty_fourth;
+  const Ext s = h * h;
+  const Ext sin_h = h + (h * s) * (sin_series[0] + s * (sin_series[1] + s * sin_series[2]));
+  const Ext cos_h_minus_1 = s * (cos_series[0] + s * (cos_series[1] + s * cos_series[2]));
+  const CosSinEntry& t = cos_sin_of_sixty_fourths[j];
+  const Ext sin_a = t.sin + (t.sin * cos_h_minus_1 + t.cos * sin_h);
+  const Ext cos_a = t.cos + (t.cos * cos_h_minus_1 - t.sin * sin_h);
+  return {cos_a, r < 0 ? -sin_a : sin_a};
 }
 
 // e^r for a single-precision |r| < 1, as 2^t with t = r log2(e), |t| < 1.443.
@@ -93,11 +92,8 @@ inline Ext exp_below_one(float r) {
 // |r| <= pi/4.
 inline CosSin cos_sin(float x) {
   if (!(std::fabs(x) < reduction_limit)) return {cosl(x), sinl(x)};
-  // The nearest quadrant count, by the x87 conversion in its rounding mode
-  // (to nearest; at a half either neighbour would do). |x| below the limit
-  // keeps it within 24 bits.
-  int32_t k;
-  asm("fistpl %0" : "=m"(k) : "t"(x * two_over_pi) : "st");
+  // The nearest quadrant count; |x| below the limit keeps it within 24 bits.
+  const int32_t k = nearest_int(x * two_over_pi);
   const Ext r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
   const CosSin a = cos_sin_reduced(r);
   switch (k & 3) {
