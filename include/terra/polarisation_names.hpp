@@ -12,6 +12,9 @@ namespace terra {
 // none for any other text (blanks included).
 std::optional<Polarisation> find_polarisation(std::string_view name);
 
+// The name of a polarisation as written back: "vertical" or "horizontal".
+std::string_view polarisation_name(Polarisation polarisation);
+
 // The refusal of a text that names no polarisation, quoting it:
 // "polarisation must be vertical, horizontal, v, h, 1 or 2, got "x"".
 InvalidInput unknown_polarisation(std::string_view name);

@@ -8,6 +8,7 @@
 #include "bindings.hpp"
 #include "docstrings.hpp"
 #include "results.hpp"
+#include "terra/polarisation_names.hpp"
 
 namespace terra::python {
 namespace {
@@ -82,7 +83,7 @@ void bind_case(py::module_& module) {
       .def_readonly("erp_kw", &Case::erp_kw, "Effective radiated power in kW.")
       .def_property_readonly(
           "polarisation",
-          [](const Case& c) { return c.polarisation == Polarisation::vertical ? "vertical" : "horizontal"; },
+          [](const Case& c) { return std::string(polarisation_name(c.polarisation)); },
           "'vertical' or 'horizontal'.")
       .def_readonly("k_factor", &Case::k_factor, "Effective earth radius divided by the true earth radius.")
       .def_readonly("sigma_sm", &Case::sigma_sm, "Ground conductivity in S/m.")

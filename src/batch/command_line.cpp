@@ -9,6 +9,7 @@
 
 #include "batch/number_text.hpp"
 #include "terra/grounds.hpp"
+#include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
 namespace {
@@ -33,7 +34,7 @@ std::vector<CaseOption> case_option_table() {
   return {
       {"--freq", "MHZ", shortest(start.freq_mhz), "radio frequency in MHz"},
       {"--erp", "KW", shortest(start.erp_kw), "effective radiated power in kW"},
-      {"--pol", "POL", start.polarisation == Polarisation::vertical ? "vertical" : "horizontal",
+      {"--pol", "POL", std::string(polarisation_name(start.polarisation)),
        "polarisation: vertical, horizontal, v, h, 1 or 2"},
       {"--k", "RATIO", shortest(start.k_factor), "effective earth radius / true earth radius"},
       {"--ground", "NAME", "", "named ground (below), in place of --sigma and --eps"},

@@ -7,6 +7,7 @@
 #include "batch/number_text.hpp"
 #include "batch/table_records.hpp"
 #include "batch/values.hpp"
+#include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
 namespace {
@@ -23,10 +24,6 @@ struct Column {
 Cell number(const std::optional<double>& value) {
   if (value) return *value;
   return {};
-}
-
-std::string polarisation_name(Polarisation polarisation) {
-  return polarisation == Polarisation::vertical ? "vertical" : "horizontal";
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -46,7 +43,7 @@ const Column case_column{"case", [](const CaseSpec& s, const OutputRow&) -> Cell
 const Column input_columns[] = {
     {"freq", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
     {"erp", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
-    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
+    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string(polarisation_name(s.inputs.polarisation)); }},
     {"k", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
     {"sigma",
      [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},

@@ -41,7 +41,10 @@ void Progress::update(std::size_t done) {
   shown_ = true;
   const double elapsed_s = std::chrono::duration<double>(now - start_).count();
   // Carriage return, the text, then erase to the end of the line.
-  write_error("\r" + progress_text(done, total_, elapsed_s) + "\x1b[K");
+  std::string line = "\r";
+  line += progress_text(done, total_, elapsed_s);
+  line += "\x1b[K";
+  write_error(line);
 }
 
 void Progress::clear() {

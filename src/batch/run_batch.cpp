@@ -28,18 +28,25 @@ int report_all(const std::vector<std::string>& messages, int status) {
   return status;
 }
 
+// The whole text of a stream, or none after a message. A failed read (a
+// directory, an I/O error) throws from inside the stream's buffer.
+std::optional<std::string> read_text(std::istream& in, const std::string& what) {
+  try {
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.bad()) return text;
+    report("cannot read " + what);
+  } catch (const std::ios_base::failure& failure) {
+    report("cannot read " + what + ": " + failure.code().message());
+  }
+  return std::nullopt;
+}
+
 // The whole text of the case file, or none after a message.
 std::optional<std::string> read_all(const std::string& name) {
-  if (name == "-") {
-    std::string text{std::istreambuf_iterator<char>(std::cin), {}};
-    if (std::cin.bad()) return report("cannot read standard input"), std::nullopt;
-    return text;
-  }
+  if (name == "-") return read_text(std::cin, "standard input");
   std::ifstream file(name, std::ios::binary);
   if (!file) return report("cannot read " + name + ": " + std::strerror(errno)), std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(file), {}};
-  if (file.bad()) return report("cannot read " + name), std::nullopt;
-  return text;
+  return read_text(file, name);
 }
 
 // The refusal of the options' own values, which every line would repeat.

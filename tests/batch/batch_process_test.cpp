@@ -36,13 +36,6 @@ struct Scratch {
   }
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); }
 
 TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
@@ -83,6 +76,27 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
     EXPECT_EQ(result.status, 2) << r.arguments[0] << ": " << result.err;
     EXPECT_NE(result.err.find(r.message), std::string::npos) << r.arguments[0] << ": " << result.err;
     EXPECT_EQ(result.out, "") << r.arguments[0];
+  }
+}
+
+// A read that fails is a refusal of its own, not a crash and not an empty file.
+TEST(BatchProcess, ACaseFileThatCannotBeReadIsRefused) {
+  const std::string folder = TERRA_TEST_DATA_DIR;
+  struct Unreadable {
+    const char* name;
+    ProcessSetup setup;
+    std::string message;
+  } unreadable[] = {
+      {"a folder as the case file", {.program = TERRA_BATCH_PATH, .arguments = {folder}},
+       "terra-batch: cannot read " + folder + ": Is a directory\n"},
+      {"a folder as standard input", {.input_path = folder, .program = TERRA_BATCH_PATH, .arguments = {"-"}},
+       "terra-batch: cannot read standard input: Is a directory\n"},
+  };
+  for (const Unreadable& u : unreadable) {
+    const ProcessResult result = run_process(u.setup);
+    EXPECT_EQ(result.status, 2) << u.name;
+    EXPECT_EQ(result.err, u.message) << u.name;
+    EXPECT_EQ(result.out, "") << u.name;
   }
 }
 
@@ -207,7 +221,7 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   const ProcessResult written = run_batch_process({"--dist", "1,1,100", "--output", file.string()});
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.out, "");
-  EXPECT_EQ(count_lines(read_file(file)), 101u);
+  EXPECT_EQ(count_lines(file_contents(file.string())), 101u);
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 1)
       << "no temporary file is left beside it";
 
@@ -221,7 +235,7 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
                                              .program = TERRA_BATCH_PATH,
                                              .arguments = {cases, "--jobs", "2", "--output", file.string()}});
   EXPECT_TRUE(stopped.timed_out);
-  EXPECT_EQ(count_lines(read_file(file)), 101u);
+  EXPECT_EQ(count_lines(file_contents(file.string())), 101u);
 }
 
 // A link to a file replaces the file it names and stays a link; a replaced
@@ -235,14 +249,14 @@ TEST(BatchProcess, AnOutputFileNamedByALinkOrAPipe) {
   fs::create_symlink("real.csv", link);
   EXPECT_EQ(run_batch_process({"--dist", "1,1,10", "--output", link.string()}).status, 0);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(count_lines(read_file(real)), 11u);
+  EXPECT_EQ(count_lines(file_contents(real.string())), 11u);
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   const fs::path pipe = scratch.folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::string piped;
-  std::thread reader([&] { piped = read_file(pipe); });
+  std::thread reader([&] { piped = file_contents(pipe.string()); });
   const ProcessResult through_pipe = run_batch_process({"--dist", "1,1,10", "--output", pipe.string()});
   // A reader still waiting for a writer (the run never opened the pipe) gets an end of file.
   if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "batch/number_text.hpp"
 #include "support/engine_replay.hpp"
 #include "support/range_sweep.hpp"
 #include "support/scripted_run.hpp"
+#include "support/transcript_files.hpp"
 
 namespace terra::testing {
 namespace {
@@ -42,15 +42,6 @@ Table read_back(Table table) {
   return table;
 }
 
-std::string read_session(const std::string& name) {
-  const std::string path = std::string(TERRA_TEST_DATA_DIR) + "/transcripts/" + name + ".in";
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << "cannot open " << path;
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void expect_console_text(const std::string& typed, const std::string& name) {
   const std::vector<TableLines> console = console_tables(run_whole_program(typed).output);
   const std::vector<Table> engine = engine_session(typed);
@@ -62,7 +53,7 @@ void expect_console_text(const std::string& typed, const std::string& name) {
 TEST(BatchNumberText, ReadBackGivesTheConsolesTextInEveryTranscriptAndSweepTable) {
   for (const char* name :
        {"startup_defaults", "heights_again", "distance_ranges", "menu_outcomes", "end_at_menu", "validation"}) {
-    expect_console_text(read_session(name), name);
+    expect_console_text(transcript_file(std::string(name) + ".in"), name);
   }
   for (const SweepCase& c : sweep_cases()) expect_console_text(c.typed, c.name);
 }

@@ -4,26 +4,16 @@
 // byte for byte, diagnostic lines included.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/engine_replay.hpp"
 #include "support/program_process.hpp"
 #include "support/range_sweep.hpp"
 #include "support/scripted_run.hpp"
+#include "support/transcript_files.hpp"
 
 namespace terra::testing {
 namespace {
-
-std::string read_session(const std::string& name) {
-  const std::string path = std::string(TERRA_TEST_DATA_DIR) + "/transcripts/" + name + ".in";
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << "cannot open " << path;
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 void expect_same_tables(const std::string& output, const std::string& typed, const std::string& name,
                         std::size_t expected_tables) {
@@ -44,7 +34,7 @@ TEST(EngineRows, EveryTranscriptSessionGivesTheConsolesTables) {
   } sessions[] = {{"startup_defaults", 1}, {"heights_again", 3}, {"distance_ranges", 3},
                   {"menu_outcomes", 5},    {"end_at_menu", 1},   {"validation", 1}};
   for (const Session& s : sessions) {
-    const std::string typed = read_session(s.name);
+    const std::string typed = transcript_file(std::string(s.name) + ".in");
     expect_same_tables(run_whole_program(typed).output, typed, s.name, s.tables);
   }
 }

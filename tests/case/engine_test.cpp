@@ -54,13 +54,15 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
       {"k factor", with([](Case& c) { c.k_factor = 0; }), "k factor must be > 0, got 0", "k_factor"},
       {"conductivity", with([](Case& c) { c.sigma_sm = -1; }), "conductivity must be > 0 S/m, got -1", "sigma_sm"},
       {"permittivity", with([](Case& c) { c.eps_r = 0; }), "relative permittivity must be > 0, got 0", "eps_r"},
-      {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1", "h_lower_m"},
+      {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1",
+       "h_lower_m"},
       {"heights ordered", with([](Case& c) { c.h_lower_m = 30, c.h_upper_m = 10; }),
        "higher antenna height must be >= the lower antenna height (30 m), got 10", "h_upper_m"},
       {"beyond single precision", with([](Case& c) { c.freq_mhz = 1e300; }),
        "frequency must be a finite single-precision number, got 1e+300", "freq_mhz"},
       // Rounded to the stored single-precision value first, as the dialog stores it.
-      {"rounds to zero", with([](Case& c) { c.sigma_sm = 1e-50; }), "conductivity must be > 0 S/m, got 1e-50", "sigma_sm"},
+      {"rounds to zero", with([](Case& c) { c.sigma_sm = 1e-50; }), "conductivity must be > 0 S/m, got 1e-50",
+       "sigma_sm"},
   };
   for (const Refused& r : refused) {
     Engine engine;

@@ -33,5 +33,14 @@ TEST(Grounds, OnlyExactNamesAreFound) {
   for (const std::string_view name : {"", "Sea", "sea ", "lan", "ice", "5"}) EXPECT_FALSE(find_ground(name)) << name;
 }
 
+// The refusal that the batch command and the Python module both give.
+TEST(Grounds, AnUnknownNameIsRefusedListingTheGrounds) {
+  const InvalidInput refusal = unknown_ground("mars");
+  EXPECT_EQ(std::string(refusal.what()),
+            "unknown ground \"mars\"; the grounds are sea-low, sea, fresh-water, land, wet, land-3ms, medium-dry, "
+            "dry, very-dry, ice-1c, ice-10c");
+  EXPECT_EQ(refusal.field(), "ground");
+}
+
 }  // namespace
 }  // namespace terra

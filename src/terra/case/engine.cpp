@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "terra/case/case_quantities.hpp"
 #include "terra/case/exact_rows.hpp"
 #include "terra/case/run.hpp"
+#include "terra/case/shortest_text.hpp"
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
 #include "terra/console/line_recorder.hpp"
@@ -29,12 +29,6 @@ std::size_t expected_rows(Real first, Real step, Real last) {
   return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
 }
 
-std::string shortest(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
 // A refused value: the member that holds it, its quantity in words and the rule.
 struct Quantity {
   const char* field;
@@ -43,7 +37,7 @@ struct Quantity {
 
 [[noreturn]] void refuse(Quantity quantity, std::string_view rule, double value) {
   throw InvalidInput(quantity.field,
-                     std::string(quantity.name) + " must be " + std::string(rule) + ", got " + shortest(value));
+                     std::string(quantity.name) + " must be " + std::string(rule) + ", got " + shortest_text(value));
 }
 
 // A value as the dialog stores it. A number beyond the single-precision range
@@ -67,7 +61,8 @@ Heights checked_heights(double h_lower_m, double h_upper_m) {
   const Real lower = checked(h_lower_m, {"h_lower_m", "lower antenna height"}, ">= 0 m", valid_lower_height);
   const Real upper = stored(h_upper_m, {"h_upper_m", "higher antenna height"});
   if (!valid_upper_height(upper, lower)) {
-    refuse({"h_upper_m", "higher antenna height"}, ">= the lower antenna height (" + shortest(lower.value()) + " m)", h_upper_m);
+    refuse({"h_upper_m", "higher antenna height"},
+           ">= the lower antenna height (" + shortest_text(lower.value()) + " m)", h_upper_m);
   }
   return {lower, upper};
 }

@@ -1,22 +1,17 @@
 #include "terra/mixed_path.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <utility>
 
 #include "terra/case/millington.hpp"
+#include "terra/case/shortest_text.hpp"
 
 namespace terra {
 namespace {
 
 double stored(double d_km) { return static_cast<float>(d_km); }
-
-std::string shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // The homogeneous table of one ground over the ascending distances that the
 // sums ask of it.
@@ -44,14 +39,14 @@ void check_path(std::span<const PathSection> sections, std::span<const double> d
   if (sections.empty()) throw InvalidInput("sections", "a mixed path needs at least one section");
   for (const PathSection& section : sections)
     if (!(section.length_km > 0))
-      throw InvalidInput("sections", "section length must be > 0 km, got " + shortest(section.length_km));
+      throw InvalidInput("sections", "section length must be > 0 km, got " + shortest_text(section.length_km));
   if (!std::isfinite(ends_km.back()))
     throw InvalidInput("sections", "a mixed path must be shorter than the single-precision range, got " +
-                       shortest(ends_km.back()) + " km");
+                       shortest_text(ends_km.back()) + " km");
   for (const double d : d_km)
     if (!(d > 0 && d <= ends_km.back()))
-      throw InvalidInput("d_km", "distance must lie on the path, in (0, " + shortest(ends_km.back()) +
-                         "] km, got " + shortest(d));
+      throw InvalidInput("d_km", "distance must lie on the path, in (0, " + shortest_text(ends_km.back()) +
+                         "] km, got " + shortest_text(d));
 }
 
 // One Millington sum of the decibel values; a value is absent if any of its

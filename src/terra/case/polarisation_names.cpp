@@ -22,6 +22,10 @@ std::optional<Polarisation> find_polarisation(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view polarisation_name(Polarisation polarisation) {
+  return polarisation == Polarisation::vertical ? "vertical" : "horizontal";
+}
+
 InvalidInput unknown_polarisation(std::string_view name) {
   return InvalidInput("polarisation",
                       "polarisation must be vertical, horizontal, v, h, 1 or 2, got \"" + std::string(name) + "\"");

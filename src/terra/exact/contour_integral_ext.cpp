@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "terra/exact/contour_integrand.hpp"
-#include "terra/exact/gauss_kronrod_15.hpp"
+#include "terra/exact/gauss_kronrod_31.hpp"
 #include "terra/exact/unit_phasor.hpp"
 
 namespace terra::exact {
 namespace {
 
-constexpr Ext panel_phase = 3.0L;   // radians of oscillation of the integrand across a panel
-constexpr Ext ray_growth = 0.25L;   // a ray's panel widens by this fraction of its distance from the start
-constexpr Ext pole_clearance = 0.5L;  // no panel is wider than this fraction of its distance from t_1
+constexpr Ext panel_phase = 10.0L;  // radians of oscillation of the integrand across a panel
+constexpr Ext ray_growth = 0.75L;   // a ray's panel widens by this fraction of its distance from the start
+constexpr Ext pole_clearance = 0.8L;  // no panel is wider than this fraction of its distance from t_1
 constexpr Ext ray_decay_to_end = 40.0L;   // a ray ends beyond X s = 40 (e^-40 of its start)...
 constexpr Ext negligible_panel = 1e-22L;  // ...once a panel adds less than this fraction of its sum
 constexpr int32_t ray_panel_limit = 400;
@@ -74,7 +74,7 @@ ContourIntegralExt::Panel ContourIntegralExt::panel(const CExt& from, const CExt
   const CExt half = (to - from) * 0.5L;
   Panel p;
   for (std::size_t k = 0; k < p.size(); ++k) {
-    const KronrodNode& rule = gauss_kronrod_15[k];
+    const KronrodNode& rule = gauss_kronrod_31[k];
     Node& node = p[k];
     node.t = mid + half * rule.x;
     const IntegrandValue f = contour_integrand(node.t, q_, y_upper_, y_lower_);
@@ -122,6 +122,7 @@ void ContourIntegralExt::extend_segment(Ext left) {
       s.panels.push_back(panel({s.right - 2 * j * s.half, 0}, {s.right - 2 * (j + 1) * s.half, 0}));
       Ext size = 0, rounding = 0, rounding_per_x = 0;
       for (const Node& node : s.panels.back()) {
+        s.held_whole = s.held_whole && node.log_scale == 0;
         size += node.f_dt_abs;
         rounding += rounding_of(node.phase) * node.f_dt_abs;
         rounding_per_x += (rounding_of(node.t_abs) - rounding_of(0)) * node.f_dt_abs;
@@ -169,19 +170,21 @@ ContourIntegralExt::Sums ContourIntegralExt::sum_panel(const Panel& p, Ext x) co
 ContourIntegralExt::Sums ContourIntegralExt::sum_stretch(const Stretch& s, Ext x) const {
   // Node k of panel j lies at mid_j - half x_k: e^(-i X t) = e^(-i X mid_j) e^(i X half x_k),
   // and the panel's sums are e^(-i X mid_j) times the sums of F dt e^(i X half x_k).
-  std::array<CExt, gauss_kronrod_15.size()> offset, gauss_offset;
+  std::array<CExt, gauss_kronrod_31.size()> offset, gauss_offset;
   for (std::size_t k = 0; k < offset.size(); ++k) {
-    offset[k] = unit_phasor(x * s.half * gauss_kronrod_15[k].x);
-    gauss_offset[k] = offset[k] * (gauss_kronrod_15[k].gauss_weight / gauss_kronrod_15[k].kronrod_weight);
+    offset[k] = unit_phasor(x * s.half * gauss_kronrod_31[k].x);
+    gauss_offset[k] = offset[k] * (gauss_kronrod_31[k].gauss_weight / gauss_kronrod_31[k].kronrod_weight);
   }
+  if (!s.held_whole) return {{}, no_digit_known, 0};
   Sums total;
   for (std::size_t j = 0; j < s.panels.size(); ++j) {
+    const Panel& p = s.panels[j];
+    // The Kronrod sum on the Kronrod-only (even) and the Gauss (odd) nodes, the Gauss sum on the odd ones.
     CExt kronrod, gauss;
-    for (std::size_t k = 0; k < offset.size(); ++k) {
-      const Node& node = s.panels[j][k];
-      if (node.log_scale != 0) return {{}, no_digit_known, 0};  // F beyond e^4000 on the real axis
-      kronrod = kronrod + node.f_dt * offset[k];
-      gauss = gauss + node.f_dt * gauss_offset[k];
+    for (std::size_t k = 0; k < offset.size(); k += 2) kronrod = kronrod + p[k].f_dt * offset[k];
+    for (std::size_t k = 1; k < offset.size(); k += 2) {
+      kronrod = kronrod + p[k].f_dt * offset[k];
+      gauss = gauss + p[k].f_dt * gauss_offset[k];
     }
     const CExt at_mid = unit_phasor(-x * (s.right - (2 * static_cast<Ext>(j) + 1) * s.half));
     const Ext rounding = s.rounding[j] + x * s.rounding_per_x[j];

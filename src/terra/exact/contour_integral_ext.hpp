@@ -23,7 +23,7 @@ namespace terra::exact {
 // gains; c_L lies beyond the reflected ray's saddle point for this X, and is
 // taken from a ladder of powers of two so that distances share it.
 //
-// Every piece is cut into panels of the 15-point Kronrod rule, short enough
+// Every piece is cut into panels of the 31-point Kronrod rule, short enough
 // for the local wave number of the integrand (on the real axis, stretches of
 // equal panels between the points of the ladder); F at their nodes is kept
 // for the case and heights and extended as distances need it, so a distance
@@ -50,7 +50,7 @@ class ContourIntegralExt {
     Ext gauss_ratio = 0;  // Gauss weight / Kronrod weight
     Ext phase = 0;
   };
-  using Panel = std::array<Node, 15>;
+  using Panel = std::array<Node, 31>;
   struct Ray {
     CExt origin, direction;  // t = origin + s direction, s >= 0
     bool inward = false;     // traversed from infinity to the origin
@@ -59,13 +59,14 @@ class ContourIntegralExt {
     std::vector<Panel> panels;
   };
   // Panels of one width along the real axis from right to left: a distance
-  // then needs one phasor per panel and 15 for the stretch, not one per node.
+  // then needs one phasor per panel and 31 for the stretch, not one per node.
   struct Stretch {
     Ext right = 0, left = 0, half = 0;  // half the width of a panel
     std::vector<Panel> panels;
     // Of each panel, the distance-independent parts of its sums: sum |F dt|,
     // and its rounding estimate as rounding + X rounding_per_x.
     std::vector<Ext> size, rounding, rounding_per_x;
+    bool held_whole = true;  // no F beyond e^4000 on it (else no digit of a sum over it is known)
   };
   struct Sums {
     CExt value;

@@ -3,6 +3,13 @@
 #include "terra/exact/mode_root_ext.hpp"
 
 namespace terra::exact {
+namespace {
+
+// Beyond this many modes the integral along its rays costs less than the
+// series (about as many nodes as the two rays hold).
+constexpr Ext series_preferred_modes = 300;
+
+}  // namespace
 
 ExactAttenuation::ExactAttenuation(const SphereCase& c)
     : case_(c), series_(c.q), integral_(c.q, mode_root_ext(0, c.q), c.m) {
@@ -24,7 +31,8 @@ Estimate ExactAttenuation::integral(Ext d_km) { return integral_.attenuation(nor
 ExactValue ExactAttenuation::at(Ext d_km) {
   const Ext x = normalised_distance(case_, d_km);
   const bool series_can_end = series_.ends_within_limit(x);
-  const bool series_first = series_can_end && x >= sqrtl(y_upper_) + sqrtl(y_lower_);
+  const bool series_first = series_can_end && x >= sqrtl(y_upper_) + sqrtl(y_lower_) &&
+                            series_.modes_to_converge(x) <= series_preferred_modes;
   const Representation first = series_first ? Representation::residue_series : Representation::contour_integral;
   const auto evaluate = [&](Representation r) {
     return r == Representation::residue_series ? series_.attenuation(x) : integral_.attenuation(x);

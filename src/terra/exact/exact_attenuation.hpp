@@ -21,8 +21,9 @@ struct ExactValue {
 // approximation: the residue series or the contour integral, whichever
 // reaches the smaller error estimate. The series is tried first beyond the
 // line of sight (X at least sqrt(y_upper) + sqrt(y_lower)), where its terms
-// fall from the first; the integral first within it, and wherever the series
-// cannot end within its mode limit. The other is computed only when the
+// fall from the first, unless it needs hundreds of modes there (short
+// distances); the integral first otherwise, and wherever the series cannot
+// end within its mode limit. The other is computed only when the
 // first misses the target error. Both keep their distance-independent work
 // for the case and heights.
 class ExactAttenuation {

@@ -15,6 +15,11 @@ constexpr Ext term_tolerance = 1e-21L;
 constexpr int32_t quiet_terms_to_end = 3;
 constexpr Ext decay_margin = 50.0L;  // e^-50: a term far below any sum it meets
 
+// |t_s| ~ ((3 pi/2)(s + 3/4))^(2/3) and |Im t_s| ~ |t_s| sin(pi/3) for the
+// higher modes, whose roots lie near the ray arg t = -pi/3.
+constexpr Ext three_pi_over_2 = 4.71238898038468985769L;
+constexpr Ext sin_pi_3 = 0.866025403784438646764L;
+
 }  // namespace
 
 void ResidueSeriesExt::set_heights(Ext y_upper, Ext y_lower) {
@@ -51,10 +56,18 @@ const ResidueSeriesExt::Factor& ResidueSeriesExt::factor(int32_t s) {
   return factors_[s];
 }
 
+ResidueSeriesExt::ResidueSeriesExt(const CExt& q)
+    : q_(q), last_root_(cbrtl(three_pi_over_2 * (mode_limit + 0.75L) * three_pi_over_2 * (mode_limit + 0.75L))) {}
+
 bool ResidueSeriesExt::ends_within_limit(Ext x) const {
-  const Ext last_root = powl(4.71238898038468985769L * (mode_limit + 0.75L), 2.0L / 3);  // |a_s| ~ ((3 pi/2)(s + 3/4))^(2/3)
-  const Ext decay = x * 0.866025403784438647L * last_root;
-  return decay - (y_upper_ + y_lower_) * sqrtl(last_root) > decay_margin;
+  const Ext decay = x * sin_pi_3 * last_root_;
+  return decay - (y_upper_ + y_lower_) * sqrtl(last_root_) > decay_margin;
+}
+
+Ext ResidueSeriesExt::modes_to_converge(Ext x) {
+  constexpr Ext decay_to_converge = 48.0L;  // e^-48: below the extended rounding of any sum
+  const Ext root = (decay_to_converge / x - mode(0).t.im) / sin_pi_3;  // |t| of the last mode summed
+  return root * sqrtl(root) / three_pi_over_2;
 }
 
 Estimate ResidueSeriesExt::attenuation(Ext x) {

@@ -19,7 +19,7 @@ class ResidueSeriesExt {
  public:
   static constexpr int32_t mode_limit = 2000;
 
-  explicit ResidueSeriesExt(const CExt& q) : q_(q) {}
+  explicit ResidueSeriesExt(const CExt& q);
   void set_heights(Ext y_upper, Ext y_lower);
 
   // W at the normalised distance X, summed until the terms have fallen below
@@ -30,6 +30,10 @@ class ResidueSeriesExt {
   // e^(X Im t) of the last mode must beat the growth of its height gains,
   // about e^((y_upper + y_lower) |t|^(1/2)), by the extended range.
   bool ends_within_limit(Ext x) const;
+
+  // About how many modes the series sums at X before its terms fall by
+  // e^-48, from the decay e^(X Im t) alone (the height gains only add).
+  Ext modes_to_converge(Ext x);
 
  private:
   struct Mode {
@@ -48,6 +52,7 @@ class ResidueSeriesExt {
   const Factor& factor(int32_t s);
 
   CExt q_;
+  Ext last_root_;  // about |t| of mode mode_limit
   Ext y_upper_ = 0, y_lower_ = 0;
   std::vector<Mode> modes_;
   std::vector<Factor> factors_;
