@@ -54,14 +54,6 @@ std::string fault_message(const CaseSpec& spec, TableStatus status, const std::s
   return message;
 }
 
-template <class Rows>
-std::vector<OutputRow> output_rows(const Rows& rows) {
-  std::vector<OutputRow> out;
-  out.reserve(rows.size());
-  for (const auto& row : rows) out.push_back(output_row(row));
-  return out;
-}
-
 }  // namespace
 
 std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal) {
@@ -91,7 +83,9 @@ CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayou
       for (const std::string& line : table.stop_lines)
         outcome.messages.push_back(spec.origin + ": note: " + std::string(trim(line)));
     }
-    append_rows(outcome.rows, layout, spec, output_rows(table.rows), table.stop_lines);
+    RowWriter writer(outcome.rows, layout, spec, table.rows.size());
+    for (const auto& row : table.rows) writer.write(output_row(row));
+    writer.finish(table.stop_lines);
   };
   try {
     if (spec.path.empty()) {

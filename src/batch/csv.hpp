@@ -14,5 +14,7 @@ std::vector<std::string> split_csv_line(std::string_view line);
 // A field as written to a CSV line: quoted when it holds a comma, a quote or
 // a line end, or starts or ends with a blank.
 std::string csv_field(std::string_view text);
+// The same field appended to out.
+void append_csv_field(std::string& out, std::string_view text);
 
 }  // namespace terra::batch

@@ -1,5 +1,6 @@
 #include "batch/output_rows.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <variant>
 
@@ -13,20 +14,24 @@ namespace terra::batch {
 namespace {
 
 // One written value: empty (CSV) or null (JSON), a stored float, an integer
-// or a text.
-using Cell = std::variant<std::monostate, double, int, std::string>;
+// or a text (a view of the case's own text, or one made for the row).
+using Cell = std::variant<std::monostate, double, int, std::string_view, std::string>;
+
+}  // namespace
 
 struct Column {
   std::string_view name;
   Cell (*value)(const CaseSpec&, const OutputRow&);
 };
 
+namespace {
+
 Cell number(const std::optional<double>& value) {
   if (value) return *value;
   return {};
 }
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string joined(std::span<const std::string> lines) {
   std::string text;
   for (const std::string& line : lines) {
     if (trim(line).empty()) continue;
@@ -36,21 +41,21 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-const Column case_column{"case", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.label; }};
+const Column case_column{"case", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string_view(s.label); }};
 
 // The case's inputs as the engine holds them; a mixed path gives its
 // sections in place of one ground.
 const Column input_columns[] = {
     {"freq", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
     {"erp", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
-    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string(polarisation_name(s.inputs.polarisation)); }},
+    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
     {"k", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
     {"sigma",
      [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},
     {"eps", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.eps_r} : Cell{}; }},
     {"h_lower", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_lower_m; }},
     {"h_upper", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_upper_m; }},
-    {"path", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path_text; }},
+    {"path", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string_view(s.path_text); }},
 };
 
 const Column row_columns[] = {
@@ -66,7 +71,7 @@ const Column row_columns[] = {
     {"note", [](const CaseSpec&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
 };
 
-std::string representation_name(Representation representation) {
+std::string_view representation_name(Representation representation) {
   return representation == Representation::residue_series ? "residue_series" : "contour_integral";
 }
 
@@ -114,16 +119,28 @@ void append_number(std::string& out, double value, bool exact) {
   else append_shortest(out, value);
 }
 
+void append_integer(std::string& out, int value) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The text of a text cell, whichever of its two forms it takes.
+std::optional<std::string_view> text_of(const Cell& cell) {
+  if (const auto* text = std::get_if<std::string_view>(&cell)) return *text;
+  if (const auto* text = std::get_if<std::string>(&cell)) return *text;
+  return std::nullopt;
+}
+
 void append_csv_cell(std::string& out, const Cell& cell, bool exact) {
   if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
-  else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
-  else if (const auto* text = std::get_if<std::string>(&cell)) out += csv_field(*text);
+  else if (const auto* code = std::get_if<int>(&cell)) append_integer(out, *code);
+  else if (const auto text = text_of(cell)) append_csv_field(out, *text);
 }
 
 void append_json_cell(std::string& out, const Cell& cell, bool exact) {
   if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
-  else if (const auto* code = std::get_if<int>(&cell)) out += std::to_string(*code);
-  else if (const auto* text = std::get_if<std::string>(&cell)) append_json_string(out, *text);
+  else if (const auto* code = std::get_if<int>(&cell)) append_integer(out, *code);
+  else if (const auto text = text_of(cell)) append_json_string(out, *text);
   else out += "null";
 }
 
@@ -148,28 +165,46 @@ std::string output_header(const OutputLayout& layout) {
   return header + "\n";
 }
 
-void append_rows(std::string& out, const OutputLayout& layout, const CaseSpec& spec,
-                 std::span<const OutputRow> rows, std::span<const std::string> end_lines) {
-  if (layout.format == OutputFormat::table) return append_table_records(out, spec, rows, end_lines);
-  const auto chosen = columns(layout);
-  for (const OutputRow& row : rows) {
+RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseSpec& spec, std::size_t rows)
+    : out_(out), layout_(layout), spec_(spec), columns_(columns(layout)), rows_to_come_(rows) {
+  if (layout.format == OutputFormat::table) append_table_header(out_, record_, spec_);
+}
+
+void RowWriter::write(const OutputRow& row) {
+  const std::size_t start = out_.size();
+  if (layout_.format == OutputFormat::table) {
+    append_table_row(out_, record_, row);
+  } else {
     const bool exact = row.exact.has_value();
-    if (layout.format == OutputFormat::csv) {
-      for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0) out += ',';
-        append_csv_cell(out, chosen[i]->value(spec, row), exact);
+    if (layout_.format == OutputFormat::csv) {
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0) out_ += ',';
+        append_csv_cell(out_, columns_[i]->value(spec_, row), exact);
       }
     } else {
-      out += '{';
-      for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0) out += ',';
-        append_json_string(out, chosen[i]->name);
-        out += ':';
-        append_json_cell(out, chosen[i]->value(spec, row), exact);
+      out_ += '{';
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0) out_ += ',';
+        append_json_string(out_, columns_[i]->name);
+        out_ += ':';
+        append_json_cell(out_, columns_[i]->value(spec_, row), exact);
       }
-      out += '}';
+      out_ += '}';
     }
-    out += '\n';
+    out_ += '\n';
+  }
+  // After the first row, room for the rest at half as much again as it took,
+  // so that a long table is not copied as it grows; room never written costs
+  // no memory.
+  if (rows_to_come_ > 1) out_.reserve(out_.size() + (out_.size() - start) * (rows_to_come_ - 1) * 3 / 2);
+  rows_to_come_ = 0;
+}
+
+void RowWriter::finish(std::span<const std::string> end_lines) {
+  if (layout_.format != OutputFormat::table) return;
+  for (const std::string& line : end_lines) {
+    out_ += line;
+    out_ += '\n';
   }
 }
 

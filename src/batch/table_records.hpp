@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "batch/case_spec.hpp"
@@ -9,11 +8,11 @@ namespace terra::batch {
 
 struct OutputRow;
 
-// One case as the console program shows its table: the report header, the
-// column header, then each distance's diagnostic lines and its row, then the
-// lines written after the last row; a mixed path adds a line naming its
-// sections. Lines end with a line feed.
-void append_table_records(std::string& out, const CaseSpec& spec, std::span<const OutputRow> rows,
-                          std::span<const std::string> end_lines);
+// One case as the console program shows its table, in two steps: the report
+// header and the column header (a mixed path adds a line naming its
+// sections), then each distance's diagnostic lines and its row. Lines end
+// with a line feed; record is the caller's buffer, kept for its capacity.
+void append_table_header(std::string& out, std::string& record, const CaseSpec& spec);
+void append_table_row(std::string& out, std::string& record, const OutputRow& row);
 
 }  // namespace terra::batch
