@@ -33,6 +33,9 @@ void on_signal(int signal_number) {
 
 std::string shown(const std::string& path) { return path.empty() ? "standard output" : path; }
 
+// One write call for this much text or more.
+constexpr std::size_t block_size = 64 * 1024;
+
 }  // namespace
 
 Output::Output(int fd, std::string path, std::string target, std::string temporary)
@@ -42,7 +45,8 @@ Output::Output(Output&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, {})) {}
+      temporary_(std::exchange(other.temporary_, {})),
+      held_(std::move(other.held_)) {}
 
 Output Output::standard_output() { return Output(STDOUT_FILENO, "", "", ""); }
 
@@ -89,6 +93,21 @@ Output::~Output() {
 }
 
 void Output::write(std::string_view text) {
+  if (held_.size() + text.size() < block_size) {
+    held_ += text;
+    return;
+  }
+  flush();
+  if (text.size() < block_size) held_ += text;
+  else write_all(text);
+}
+
+void Output::flush() {
+  write_all(held_);
+  held_.clear();
+}
+
+void Output::write_all(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd_, text.data(), text.size());
     if (written < 0) {
@@ -100,6 +119,7 @@ void Output::write(std::string_view text) {
 }
 
 void Output::commit() {
+  flush();
   // A regular file must reach the disk, where a full disk may show only now;
   // a pipe, a terminal or a device has nothing to sync.
   if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("write to", shown(path_));

@@ -17,7 +17,8 @@ class OutputError : public std::runtime_error {
 // so that an interrupted or failed run never leaves a partial file under the
 // final name. A name that links to a file replaces the file it names and
 // keeps the link; a device or a pipe (/dev/null, a FIFO) is written directly,
-// since a rename would replace it. Every write is checked.
+// since a rename would replace it. Text is written in blocks of at least
+// 64 KiB; every write is checked.
 class Output {
  public:
   static Output standard_output();
@@ -27,16 +28,21 @@ class Output {
   ~Output();  // removes a temporary file that was not committed
 
   void write(std::string_view text);
-  // Ends the output: for a file, syncs and closes it and renames it to its
-  // final name.
+  // Writes the text held for the next block now (before a message on
+  // standard error, which should follow the rows before it).
+  void flush();
+  // Ends the output: writes what is held, and for a file syncs and closes it
+  // and renames it to its final name.
   void commit();
 
  private:
   Output(int fd, std::string path, std::string target, std::string temporary);
+  void write_all(std::string_view text);
   int fd_;
   std::string path_;       // the name given; empty for standard output
   std::string target_;     // the file that the temporary replaces
   std::string temporary_;  // name while being written; empty when written directly
+  std::string held_;       // text not yet written, less than a block
 };
 
 // A SIGINT, SIGTERM or SIGHUP removes the temporary file being written and

@@ -114,6 +114,7 @@ int run_batch(int argc, const char* const* argv) {
         [&](std::size_t item) {
           CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);
           if (!outcome.messages.empty()) {
+            output.flush();
             progress.clear();
             report_all(outcome.messages, 0);
           }
