@@ -1,5 +1,6 @@
 #include "batch/job_pool.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -13,11 +14,14 @@ void run_jobs(std::size_t count, std::size_t jobs,
               const std::function<void(std::size_t worker, std::size_t item)>& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick) {
-  const std::size_t ahead = 4 * jobs;  // items started beyond the delivered ones
+  // Items started beyond the delivered ones; the delivery wakes for a batch
+  // of finished items, so that short items do not wake it one by one.
+  const std::size_t ahead = std::max<std::size_t>(4 * jobs, 64);
+  const std::size_t batch = ahead / 4;
   std::mutex mutex;
   // Two conditions, so that an event wakes only who waits for it: a worker
-  // waits for room ahead of the delivery, the delivery for the item it is
-  // at. (One condition woken on every event has every thread contend for the
+  // waits for room ahead of the delivery, the delivery for its next batch.
+  // (One condition woken on every event has every thread contend for the
   // lock twice per item, which costs more than a short case.)
   std::condition_variable room;
   std::condition_variable finished;
@@ -26,6 +30,18 @@ void run_jobs(std::size_t count, std::size_t jobs,
   std::vector<char> done(count, 0);
   std::exception_ptr failure;
   bool stopping = false;
+
+  // The end of the run of finished items from the delivery, looked at as far
+  // as a batch beyond it.
+  auto finished_until = [&](std::size_t limit) {
+    std::size_t end = delivered;
+    while (end < limit && done[end]) ++end;
+    return end;
+  };
+  auto batch_ready = [&] {
+    const std::size_t limit = std::min(count, delivered + batch);
+    return finished_until(limit) == limit;
+  };
 
   auto work = [&](std::size_t worker) {
     for (;;) {
@@ -48,7 +64,7 @@ void run_jobs(std::size_t count, std::size_t jobs,
       }
       std::lock_guard lock(mutex);
       done[item] = 1;
-      if (item == delivered) finished.notify_one();
+      if (item < delivered + batch && batch_ready()) finished.notify_one();
     }
   };
 
@@ -65,22 +81,22 @@ void run_jobs(std::size_t count, std::size_t jobs,
 
   try {
     while (delivered < count) {
+      std::size_t end;
       {
         std::unique_lock lock(mutex);
-        finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || done[delivered]; });
+        finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || batch_ready(); });
         if (failure) break;
-        if (!done[delivered]) {
-          lock.unlock();
-          tick(delivered);
-          continue;
+        // After a wait for a whole batch, what is finished goes out.
+        end = finished_until(count);
+      }
+      for (std::size_t item = delivered; item < end; ++item) deliver(item);
+      if (end > delivered) {
+        {
+          std::lock_guard lock(mutex);
+          delivered = end;
         }
+        room.notify_all();  // as many more items may start
       }
-      deliver(delivered);
-      {
-        std::lock_guard lock(mutex);
-        ++delivered;
-      }
-      room.notify_one();  // one more item may start
       tick(delivered);
     }
   } catch (...) {
