@@ -14,6 +14,12 @@ void run_jobs(std::size_t count, std::size_t jobs,
               const std::function<void(std::size_t worker, std::size_t item)>& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick) {
+  if (count == 1) {
+    // One item has nothing to run beside it: no thread is started for it.
+    compute(0, 0);
+    deliver(0);
+    return tick(1);
+  }
   // Items started beyond the delivered ones; the delivery wakes for a batch
   // of finished items, so that short items do not wake it one by one.
   const std::size_t ahead = std::max<std::size_t>(4 * jobs, 64);
