@@ -20,9 +20,10 @@ void run_jobs(std::size_t count, std::size_t jobs,
     deliver(0);
     return tick(1);
   }
-  // Items started beyond the delivered ones; the delivery wakes for a batch
-  // of finished items, so that short items do not wake it one by one.
-  const std::size_t ahead = std::max<std::size_t>(4 * jobs, 64);
+  // Items started beyond the delivered ones, sixteen a worker, so that short
+  // items do not leave the workers waiting for room; the delivery wakes for a
+  // batch of finished items, not for each.
+  const std::size_t ahead = std::max<std::size_t>(16 * jobs, 64);
   const std::size_t batch = ahead / 4;
   std::mutex mutex;
   // Two conditions, so that an event wakes only who waits for it: a worker

@@ -8,7 +8,7 @@ namespace terra::batch {
 // Computes items 0 .. count-1 on `jobs` threads and calls deliver for each,
 // on the calling thread, in index order, once its compute has returned; so
 // what deliver writes does not depend on the number of threads. A worker
-// starts an item at most some dozens of items ahead of the delivery, which
+// starts an item at most sixteen items a worker ahead of the delivery, which
 // bounds the results waiting; finished items are delivered in batches. A
 // single item is computed on the calling thread. compute gets the worker's number (0 .. jobs-1), so that
 // each worker can use state of its own. tick is called on the calling thread
