@@ -70,7 +70,7 @@ Apply read_option(const std::string& option, std::string_view text) {
   return column_readers.at(option.substr(2))(text);
 }
 
-void apply(CaseSpec& spec, GivenValue given) {
+void apply(CaseRequest& spec, GivenValue given) {
   given.apply(spec.inputs, spec.range);
   spec.given.push_back(std::move(given));
 }
@@ -79,7 +79,7 @@ void apply(CaseSpec& spec, GivenValue given) {
 bool sets_ground(std::string_view column) { return column == "ground" || column == "sigma" || column == "eps"; }
 
 std::vector<std::string> header_errors(const std::vector<std::string>& columns, const std::string& at_line,
-                                       const CaseSpec& base) {
+                                       const CaseRequest& base) {
   std::vector<std::string> errors;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string& column = columns[i];
@@ -97,9 +97,9 @@ std::vector<std::string> header_errors(const std::vector<std::string>& columns, 
 
 // The case of one line: the base case changed by the line's values.
 CaseEntry line_case(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
-                    int line_number, const std::string& at_line, const CaseSpec& base) {
+                    int line_number, const std::string& at_line, const CaseRequest& base) {
   CaseEntry entry;
-  CaseSpec spec = base;
+  CaseRequest spec = base;
   spec.label = std::to_string(line_number);
   spec.origin = at_line;
   if (fields.size() > columns.size())
@@ -133,7 +133,7 @@ CaseEntry line_case(const std::vector<std::string>& fields, const std::vector<st
 
 CaseEntry options_case(const Command& command) {
   CaseEntry entry;
-  CaseSpec spec;
+  CaseRequest spec;
   spec.label = command.id.empty() ? "1" : command.id;
   spec.origin = "the options";
   for (const auto& [option, text] : command.case_options) {
@@ -158,7 +158,7 @@ CaseEntry options_case(const Command& command) {
   return entry;
 }
 
-CaseFile read_case_file(std::string_view text, const std::string& name, const CaseSpec& base) {
+CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
   CaseFile file;
   std::vector<std::string> columns;
   int line_number = 0;

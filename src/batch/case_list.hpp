@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/case_spec.hpp"
+#include "batch/case_request.hpp"
 #include "batch/command_line.hpp"
 
 namespace terra::batch {
 
 // A case to compute, or the messages of a case whose values cannot be read.
 struct CaseEntry {
-  std::optional<CaseSpec> spec;
+  std::optional<CaseRequest> spec;
   std::vector<std::string> errors;
 };
 
@@ -26,7 +26,7 @@ struct CaseFile {
   std::vector<CaseEntry> entries;
   std::vector<std::string> header_errors;
 };
-CaseFile read_case_file(std::string_view text, const std::string& name, const CaseSpec& base);
+CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base);
 
 // The column names a case file may have.
 inline constexpr std::string_view case_columns =

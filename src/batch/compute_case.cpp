@@ -45,7 +45,7 @@ std::vector<std::string> range_warnings(const Case& held, const Rows& rows, cons
   return warnings;
 }
 
-std::string fault_message(const CaseSpec& spec, TableStatus status, const std::string& fault, double d_km,
+std::string fault_message(const CaseRequest& spec, TableStatus status, const std::string& fault, double d_km,
                           const std::vector<std::string>& stop_lines) {
   std::string message = spec.origin + " (case " + spec.label + "): ";
   message += status == TableStatus::werf_stop ? "computation stopped: " : "arithmetic fault: ";
@@ -56,7 +56,7 @@ std::string fault_message(const CaseSpec& spec, TableStatus status, const std::s
 
 }  // namespace
 
-std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal) {
+std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal) {
   for (const auto& [field, column] : refused_fields) {
     if (field != refusal.field()) continue;
     // The value given last is the one the case holds.
@@ -72,7 +72,7 @@ std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal) {
 
 CaseOutcome refused_case(const CaseEntry& entry) { return {"", entry.errors, exit_status::bad_input}; }
 
-CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayout& layout) {
+CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout) {
   CaseOutcome outcome;
   auto finish = [&](const auto& table) {
     outcome.messages = range_warnings(engine.current_case(), table.rows, spec.origin);

@@ -23,9 +23,9 @@ CaseOutcome refused_case(const CaseEntry& entry);
 // Computes a case on the worker's engine: a value the engine refuses is
 // reported where it was given; a case outside the stated range is computed
 // with a warning; a fault ends the case with the rows before it.
-CaseOutcome compute_case(Engine& engine, const CaseSpec& spec, const OutputLayout& layout);
+CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout);
 
 // Where the value that the engine's refusal names was given.
-std::string refusal_origin(const CaseSpec& spec, const InvalidInput& refusal);
+std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal);
 
 }  // namespace terra::batch

@@ -21,7 +21,7 @@ using Cell = std::variant<std::monostate, double, int, std::string_view, std::st
 
 struct Column {
   std::string_view name;
-  Cell (*value)(const CaseSpec&, const OutputRow&);
+  Cell (*value)(const CaseRequest&, const OutputRow&);
 };
 
 namespace {
@@ -41,34 +41,34 @@ std::string joined(std::span<const std::string> lines) {
   return text;
 }
 
-const Column case_column{"case", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string_view(s.label); }};
+const Column case_column{"case", [](const CaseRequest& s, const OutputRow&) -> Cell { return std::string_view(s.label); }};
 
 // The case's inputs as the engine holds them; a mixed path gives its
 // sections in place of one ground.
 const Column input_columns[] = {
-    {"freq", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
-    {"erp", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
-    {"pol", [](const CaseSpec& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
-    {"k", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
+    {"freq", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
+    {"erp", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
+    {"pol", [](const CaseRequest& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
+    {"k", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
     {"sigma",
-     [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},
-    {"eps", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.eps_r} : Cell{}; }},
-    {"h_lower", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_lower_m; }},
-    {"h_upper", [](const CaseSpec& s, const OutputRow&) -> Cell { return s.inputs.h_upper_m; }},
-    {"path", [](const CaseSpec& s, const OutputRow&) -> Cell { return std::string_view(s.path_text); }},
+     [](const CaseRequest& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},
+    {"eps", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.eps_r} : Cell{}; }},
+    {"h_lower", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.h_lower_m; }},
+    {"h_upper", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.h_upper_m; }},
+    {"path", [](const CaseRequest& s, const OutputRow&) -> Cell { return std::string_view(s.path_text); }},
 };
 
 const Column row_columns[] = {
-    {"d_km", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.d_km; }},
-    {"e_dbu", [](const CaseSpec&, const OutputRow& r) { return number(r.e_dbu); }},
-    {"tx_loss_db", [](const CaseSpec&, const OutputRow& r) { return number(r.tx_loss_db); }},
-    {"fs_loss_db", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.fs_loss_db; }},
-    {"db_atten", [](const CaseSpec&, const OutputRow& r) { return number(r.db_atten); }},
-    {"w_re", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->real()} : Cell{}; }},
-    {"w_im", [](const CaseSpec&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->imag()} : Cell{}; }},
+    {"d_km", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.d_km; }},
+    {"e_dbu", [](const CaseRequest&, const OutputRow& r) { return number(r.e_dbu); }},
+    {"tx_loss_db", [](const CaseRequest&, const OutputRow& r) { return number(r.tx_loss_db); }},
+    {"fs_loss_db", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.fs_loss_db; }},
+    {"db_atten", [](const CaseRequest&, const OutputRow& r) { return number(r.db_atten); }},
+    {"w_re", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->real()} : Cell{}; }},
+    {"w_im", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->imag()} : Cell{}; }},
     {"method",
-     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.method ? Cell{static_cast<int>(*r.method)} : Cell{}; }},
-    {"note", [](const CaseSpec&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
+     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.method ? Cell{static_cast<int>(*r.method)} : Cell{}; }},
+    {"note", [](const CaseRequest&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
 };
 
 std::string_view representation_name(Representation representation) {
@@ -77,13 +77,13 @@ std::string_view representation_name(Representation representation) {
 
 const Column exact_columns[] = {
     {"representation",
-     [](const CaseSpec&, const OutputRow& r) -> Cell {
+     [](const CaseRequest&, const OutputRow& r) -> Cell {
        return r.exact ? Cell{representation_name(r.exact->representation)} : Cell{};
      }},
     {"error_estimate",
-     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.exact ? Cell{r.exact->relative_error} : Cell{}; }},
+     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.exact ? Cell{r.exact->relative_error} : Cell{}; }},
     {"within_domain",
-     [](const CaseSpec&, const OutputRow& r) -> Cell { return r.exact ? Cell{int{r.exact->within_domain}} : Cell{}; }},
+     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.exact ? Cell{int{r.exact->within_domain}} : Cell{}; }},
 };
 
 std::vector<const Column*> columns(const OutputLayout& layout) {
@@ -165,7 +165,7 @@ std::string output_header(const OutputLayout& layout) {
   return header + "\n";
 }
 
-RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseSpec& spec, std::size_t rows)
+RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, std::size_t rows)
     : out_(out), layout_(layout), spec_(spec), columns_(columns(layout)), rows_to_come_(rows) {
   if (layout.format == OutputFormat::table) append_table_header(out_, record_, spec_);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/case_spec.hpp"
+#include "batch/case_request.hpp"
 #include "terra/terra.hpp"
 
 namespace terra::batch {
@@ -53,14 +53,14 @@ class RowWriter {
  public:
   // rows is the number of rows to come, for which out reserves room once the
   // first is written; the console table's header records are written here.
-  RowWriter(std::string& out, const OutputLayout& layout, const CaseSpec& spec, std::size_t rows);
+  RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, std::size_t rows);
   void write(const OutputRow& row);
   void finish(std::span<const std::string> end_lines);
 
  private:
   std::string& out_;
   const OutputLayout& layout_;
-  const CaseSpec& spec_;
+  const CaseRequest& spec_;
   std::vector<const Column*> columns_;
   std::size_t rows_to_come_;  // until the first row is written
   std::string record_;  // the console table's record buffer

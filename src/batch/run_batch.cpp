@@ -50,7 +50,7 @@ std::optional<std::string> read_all(const std::string& name) {
 }
 
 // The refusal of the options' own values, which every line would repeat.
-std::optional<std::string> refusal_of_options(const CaseSpec& spec) {
+std::optional<std::string> refusal_of_options(const CaseRequest& spec) {
   Engine engine;
   try {
     engine.new_case(spec.inputs);

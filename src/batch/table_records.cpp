@@ -23,7 +23,7 @@ void write_records(std::string& out, std::string& record, const console::Format&
 
 }  // namespace
 
-void append_table_header(std::string& out, std::string& record, const CaseSpec& spec) {
+void append_table_header(std::string& out, std::string& record, const CaseRequest& spec) {
   const Case& c = spec.inputs;
   // The case identifier is a field of 20 characters, as the dialog reads it.
   std::string case_id = spec.label.substr(0, 20);

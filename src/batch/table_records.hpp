@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/case_spec.hpp"
+#include "batch/case_request.hpp"
 
 namespace terra::batch {
 
@@ -12,7 +12,7 @@ struct OutputRow;
 // header and the column header (a mixed path adds a line naming its
 // sections), then each distance's diagnostic lines and its row. Lines end
 // with a line feed; record is the caller's buffer, kept for its capacity.
-void append_table_header(std::string& out, std::string& record, const CaseSpec& spec);
+void append_table_header(std::string& out, std::string& record, const CaseRequest& spec);
 void append_table_row(std::string& out, std::string& record, const OutputRow& row);
 
 }  // namespace terra::batch

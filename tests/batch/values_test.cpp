@@ -83,7 +83,7 @@ TEST(BatchCsv, FieldsSplitAndQuoteBothWays) {
 }
 
 TEST(BatchCsv, CaseFileFromASpreadsheetWithAByteOrderMarkAndLineEnds) {
-  const CaseSpec base = *options_case(Command{}).spec;
+  const CaseRequest base = *options_case(Command{}).spec;
   const CaseFile file = read_case_file("\xEF\xBB\xBFid,freq,ground\r\nA,1,sea\r\n\r\n,2,\r\n", "cases.csv", base);
   ASSERT_TRUE(file.header_errors.empty()) << file.header_errors.front();
   ASSERT_EQ(file.entries.size(), 2u);
