@@ -1,8 +1,8 @@
 #include "terra/console/fields.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +15,23 @@ constexpr std::array<uint32_t, decimal_digits_held + 1> pow10 = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 constexpr std::array<uint64_t, decimal_digits_held + 1> pow5 = {1,     5,      25,      125,      625,
                                                                3'125, 15'625, 78'125, 390'625};
+
+// "00", "01", ..., "99": the digits of a number below 100, two at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The number of decimal digits of n < 10^8 (0 for n = 0): bit_width(n)
+// log10(2), by 1233 / 2^12, is the count or one below it.
+int decimal_length(uint32_t n) {
+  const int estimate = (std::bit_width(n) * 1233) >> 12;
+  return estimate + (n >= pow10[estimate] ? 1 : 0);
+}
 
 // The shown digits of a value: the first `kept` digits of its expansion,
 // rounded half up on the next digit, as an integer of `length` digits; the
@@ -33,22 +50,32 @@ ShownDigits round_half_up(const DecimalDigits& value, int kept) {
   return {digits, kept, value.exponent};
 }
 
-// The text of one field, written in place and from its right end leftwards:
-// the field's width is added to out as blanks, and the text, whose length
-// was checked against the width, ends at the field's last column. Writing
-// from the right takes the shown digits off their integer lowest first.
+// The text of one field, written in place from the field's right end
+// leftwards into columns that are already blank; the text's length was
+// checked against the width. Writing from the right takes the shown digits
+// off their integer lowest first.
 class FieldText {
  public:
-  FieldText(std::string& out, int width) {
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(width), ' ');
-    at_ = out.data() + start + width;
-  }
+  FieldText(char* field, int width) : at_(field + width) {}
   void put(char c) { *--at_ = c; }
   void fill(char c, int count) {
     if (count <= 0) return;
     at_ -= count;
     std::memset(at_, c, static_cast<std::size_t>(count));
+  }
+  // The two digits of n < 100.
+  void put_pair(uint32_t n) {
+    at_ -= 2;
+    std::memcpy(at_, &digit_pairs[2 * n], 2);
+  }
+  // The digits of n > 0, two at a time.
+  void put_number(uint32_t n) {
+    for (; n >= 100; n /= 100) put_pair(n % 100);
+    if (n >= 10) {
+      put_pair(n);
+    } else if (n > 0) {
+      put(static_cast<char>('0' + n));
+    }
   }
   // Positions to, to - 1, ..., from (1-based) of the shown digits: zeros
   // beyond the held digits, then the held ones. Successive calls must visit
@@ -66,18 +93,20 @@ class FieldText {
   char* at_;
 };
 
-}  // namespace
-
-void append_unshowable(std::string& out, int width) {
-  if (width > 0) out.append(static_cast<std::size_t>(width), '*');
+// The field's width as blanks at the end of out, for a put_* conversion to
+// write over; nothing for a field of no width.
+char* blank_field(std::string& out, int width) {
+  const std::size_t start = out.size();
+  out.append(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return out.data() + start;
 }
 
-void append_fixed(std::string& out, const DecimalDigits& value, int width, int decimals) {
+void put_fixed(char* field, const DecimalDigits& value, int width, int decimals) {
   if (value.exponent < -decimals) {
     // Below the first decimal: zero, unsigned.
     const int length = decimals == 0 ? 2 : 1 + decimals;
-    if (length > width) return append_unshowable(out, width);
-    FieldText text(out, width);
+    if (length > width) return put_unshowable(field, width);
+    FieldText text(field, width);
     text.fill('0', decimals);
     text.put('.');
     if (decimals == 0) text.put('0');
@@ -89,8 +118,8 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
   const int shown_count = n + (e - value.exponent);
   const bool lone_zero = e == 0 && shown_count == 0;
   const int length = (value.negative ? 1 : 0) + (lone_zero ? 1 : 0) + std::max(e, 0) + 1 + decimals;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
+  if (length > width) return put_unshowable(field, width);
+  FieldText text(field, width);
   text.digits(shown, std::max(e, 0) + 1, shown_count);
   text.fill('0', -e);
   text.put('.');
@@ -99,14 +128,14 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
   if (value.negative) text.put('-');
 }
 
-void append_exponent(std::string& out, const DecimalDigits& value, int width, int decimals) {
+void put_exponent(char* field, const DecimalDigits& value, int width, int decimals) {
   ShownDigits shown = round_half_up(value, std::min(decimals, significant_digits_shown));
   const int e = shown.exponent;
   const int magnitude = std::abs(e);
   const bool wide_exponent = magnitude > 99;
   const int length = (value.negative ? 1 : 0) + 1 + decimals + 4;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
+  if (length > width) return put_unshowable(field, width);
+  FieldText text(field, width);
   text.put(static_cast<char>('0' + magnitude % 10));
   text.put(static_cast<char>('0' + magnitude / 10 % 10));
   if (wide_exponent) text.put(static_cast<char>('0' + magnitude / 100 % 10));
@@ -116,8 +145,6 @@ void append_exponent(std::string& out, const DecimalDigits& value, int width, in
   text.put('.');
   if (value.negative) text.put('-');
 }
-
-namespace {
 
 // Fw.d of a value below 10^(7 - d), whose n = e + d shown digits are then at
 // most seven, so every one is kept: they are the value times 10^d, rounded
@@ -143,30 +170,54 @@ uint32_t floor_times_power_of_ten(float magnitude, int power) {
   return shift > -64 ? static_cast<uint32_t>(product >> -shift) : 0;
 }
 
-void append_fixed_all_digits(std::string& out, float value, int width, int decimals) {
+void put_fixed_all_digits(char* field, float value, int width, int decimals) {
   const uint32_t with_next = floor_times_power_of_ten(std::fabs(value), decimals + 1);
-  if (with_next == 0) return append_fixed(out, DecimalDigits{0, 0, false}, width, decimals);
+  if (with_next == 0) return put_fixed(field, DecimalDigits{0, 0, false}, width, decimals);
   uint32_t shown = (with_next + 5) / 10;
   const bool negative = std::signbit(value);
-  int whole_digits = 0;
-  while (decimals + whole_digits < decimal_digits_held && shown >= pow10[decimals + whole_digits]) ++whole_digits;
+  const int whole_digits = std::max(decimal_length(shown) - decimals, 0);
   const bool lone_zero = whole_digits == 0 && decimals == 0;
   const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
-  for (int i = 0; i < decimals; ++i, shown /= 10) text.put(static_cast<char>('0' + shown % 10));
+  if (length > width) return put_unshowable(field, width);
+  FieldText text(field, width);
+  int decimals_left = decimals;
+  for (; decimals_left >= 2; decimals_left -= 2, shown /= 100) text.put_pair(shown % 100);
+  if (decimals_left == 1) {
+    text.put(static_cast<char>('0' + shown % 10));
+    shown /= 10;
+  }
   text.put('.');
-  for (; shown != 0; shown /= 10) text.put(static_cast<char>('0' + shown % 10));
+  text.put_number(shown);
   if (lone_zero) text.put('0');
   if (negative) text.put('-');
 }
 
 }  // namespace
 
+void put_unshowable(char* field, int width) {
+  if (width > 0) std::memset(field, '*', static_cast<std::size_t>(width));
+}
+
+void append_unshowable(std::string& out, int width) {
+  if (width > 0) out.append(static_cast<std::size_t>(width), '*');
+}
+
+void put_fixed(char* field, float value, int width, int decimals) {
+  if (!std::isfinite(value)) return put_unshowable(field, width);
+  if (shows_all_digits(value, decimals)) return put_fixed_all_digits(field, value, width, decimals);
+  put_fixed(field, exact_decimal(value), width, decimals);
+}
+
 void append_fixed(std::string& out, float value, int width, int decimals) {
-  if (!std::isfinite(value)) return append_unshowable(out, width);
-  if (shows_all_digits(value, decimals)) return append_fixed_all_digits(out, value, width, decimals);
-  append_fixed(out, exact_decimal(value), width, decimals);
+  put_fixed(blank_field(out, width), value, width, decimals);
+}
+
+void append_fixed(std::string& out, const DecimalDigits& value, int width, int decimals) {
+  put_fixed(blank_field(out, width), value, width, decimals);
+}
+
+void append_exponent(std::string& out, const DecimalDigits& value, int width, int decimals) {
+  put_exponent(blank_field(out, width), value, width, decimals);
 }
 
 void append_exponent(std::string& out, float value, int width, int decimals) {
@@ -181,7 +232,7 @@ void append_integer(std::string& out, int32_t value, int width) {
   for (uint32_t rest = magnitude / 10; rest != 0; rest /= 10) ++count;
   const int length = count + (negative ? 1 : 0);
   if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
+  FieldText text(blank_field(out, width), width);
   ShownDigits shown{magnitude, count, count};
   text.digits(shown, 1, count);
   if (negative) text.put('-');

@@ -23,6 +23,12 @@ void append_exponent(std::string& out, float value, int width, int decimals);  /
 void append_integer(std::string& out, int32_t value, int width);               // Iw
 void append_text(std::string& out, std::string_view value, int width);         // Aw
 
+// Fw.d in place: writes the field's text right-justified into the width
+// characters at field, leaving the columns before the text as they are (the
+// caller has made them blank); asterisks fill the whole field. For a record
+// built straight into its output.
+void put_fixed(char* field, float value, int width, int decimals);
+
 // The layouts of Fw.d and Ew.d on given digits (the float forms above call
 // these on exact_decimal of their value). The Ew.d exponent has a letter E,
 // a sign and two digits, or, beyond 99, a sign and three digits.
@@ -35,5 +41,6 @@ void append_field(std::string& out, const FieldSpec& spec, const Value& value);
 
 // What a field shows for a value it cannot show: width asterisks.
 void append_unshowable(std::string& out, int width);
+void put_unshowable(char* field, int width);
 
 }  // namespace terra::console
