@@ -1,5 +1,6 @@
 #include "terra/console/console.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -79,8 +80,10 @@ void Console::write_fixed(const FixedRecord& record, std::initializer_list<std::
     block.fill(' ');
     return block;
   }();
-  end_open_line();  // the carriage control of a fixed record is a blank
-  char* const start = buffer_.room(record.length() + blank_block);
+  // The carriage control of a fixed record is a blank: an open line ends.
+  char* const line = buffer_.room(line_end.size() + record.length() + blank_block);
+  if (line_open_) std::memcpy(line, line_end.data(), line_end.size());
+  char* const start = line_open_ ? line + line_end.size() : line;
   for (std::size_t i = 0; i < record.length(); i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
   char* at = start - 1;  // the carriage-control column is not shown
   const std::optional<float>* value = values.begin();
@@ -95,7 +98,7 @@ void Console::write_fixed(const FixedRecord& record, std::initializer_list<std::
     at += field.width;
     ++value;
   }
-  buffer_.commit(at > start ? static_cast<std::size_t>(at - start) : 0);
+  buffer_.commit(static_cast<std::size_t>(std::max(at, start) - line));
   line_open_ = true;
   if (buffer_.size() >= flush_threshold) flush();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "terra/console/decimal.hpp"
+#include "terra/console/fixed_digits.hpp"
 #include "terra/console/format.hpp"
 
 namespace terra::console {
@@ -23,11 +24,8 @@ void append_exponent(std::string& out, float value, int width, int decimals);  /
 void append_integer(std::string& out, int32_t value, int width);               // Iw
 void append_text(std::string& out, std::string_view value, int width);         // Aw
 
-// Fw.d in place: writes the field's text right-justified into the width
-// characters at field, leaving the columns before the text as they are (the
-// caller has made them blank); asterisks fill the whole field. For a record
-// built straight into its output.
-void put_fixed(char* field, float value, int width, int decimals);
+// Fw.d in place, for a record built straight into its output: put_fixed of
+// fixed_digits.hpp.
 
 // The layouts of Fw.d and Ew.d on given digits (the float forms above call
 // these on exact_decimal of their value). The Ew.d exponent has a letter E,
@@ -41,6 +39,5 @@ void append_field(std::string& out, const FieldSpec& spec, const Value& value);
 
 // What a field shows for a value it cannot show: width asterisks.
 void append_unshowable(std::string& out, int width);
-void put_unshowable(char* field, int width);
 
 }  // namespace terra::console

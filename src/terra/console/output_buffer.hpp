@@ -47,7 +47,8 @@ class OutputBuffer {
     capacity_ = capacity;
   }
 
-  static constexpr std::size_t initial_capacity = 1 << 12;
+  // Enough for the console's blocks of output from the start.
+  static constexpr std::size_t initial_capacity = 1 << 17;
 
   std::unique_ptr<char[]> bytes_;
   char* data_ = nullptr;
