@@ -1,8 +1,9 @@
 #include "batch/case_list.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "batch/csv.hpp"
 #include "batch/values.hpp"
@@ -10,28 +11,25 @@
 namespace terra::batch {
 namespace {
 
-using Apply = std::function<void(Case&, DistanceRange&)>;
-using Reader = Apply (*)(std::string_view text);
+// Reads the text of one value into the member of the case or of its
+// distance range that it gives; throws BadValue, leaving both unchanged.
+using Reader = void (*)(std::string_view text, Case&, DistanceRange&);
 
-// A number for one member of the case or of its distance range.
 template <double Case::*member>
-Apply case_number(std::string_view text) {
-  return [value = parse_number(text)](Case& c, DistanceRange&) { c.*member = value; };
+void case_number(std::string_view text, Case& c, DistanceRange&) {
+  c.*member = parse_number(text);
 }
 template <double DistanceRange::*member>
-Apply range_number(std::string_view text) {
-  return [value = parse_number(text)](Case&, DistanceRange& range) { range.*member = value; };
+void range_number(std::string_view text, Case&, DistanceRange& range) {
+  range.*member = parse_number(text);
 }
 
-Apply polarisation(std::string_view text) {
-  return [value = parse_polarisation(text)](Case& c, DistanceRange&) { c.polarisation = value; };
-}
+void polarisation(std::string_view text, Case& c, DistanceRange&) { c.polarisation = parse_polarisation(text); }
 
-Apply ground(std::string_view text) {
-  return [value = parse_ground(text)](Case& c, DistanceRange&) {
-    c.sigma_sm = value.sigma_sm;
-    c.eps_r = value.eps_r;
-  };
+void ground(std::string_view text, Case& c, DistanceRange&) {
+  const GroundConstants constants = parse_ground(text);
+  c.sigma_sm = constants.sigma_sm;
+  c.eps_r = constants.eps_r;
 }
 
 // How each value of a case is read, by its column name.
@@ -44,35 +42,18 @@ const std::map<std::string_view, Reader> column_readers{
     {"d_step", range_number<&DistanceRange::step_km>}, {"d_max", range_number<&DistanceRange::last_km>},
 };
 
-// The columns whose values an option or a column sets.
-std::vector<std::string> columns_set(std::string_view option_or_column) {
-  if (option_or_column.starts_with("--")) option_or_column.remove_prefix(2);
-  if (option_or_column == "heights") return {"h_lower", "h_upper"};
-  if (option_or_column == "dist") return {"d_min", "d_step", "d_max"};
-  if (option_or_column == "ground") return {"sigma", "eps"};
-  return {std::string(option_or_column)};
-}
-
 // The value of an option: --heights and --dist set several members, the
 // others one column's.
-Apply read_option(const std::string& option, std::string_view text) {
+void read_option(const std::string& option, std::string_view text, Case& c, DistanceRange& range) {
   if (option == "--heights") {
     const Heights heights = parse_heights(text);
-    return [heights](Case& c, DistanceRange&) {
-      c.h_lower_m = heights.lower_m;
-      c.h_upper_m = heights.upper_m;
-    };
+    c.h_lower_m = heights.lower_m;
+    c.h_upper_m = heights.upper_m;
+  } else if (option == "--dist") {
+    range = parse_distances(text, DistanceRange{}.step_km);
+  } else {
+    column_readers.at(option.substr(2))(text, c, range);
   }
-  if (option == "--dist") {
-    const DistanceRange range = parse_distances(text, DistanceRange{}.step_km);
-    return [range](Case&, DistanceRange& r) { r = range; };
-  }
-  return column_readers.at(option.substr(2))(text);
-}
-
-void apply(CaseRequest& spec, GivenValue given) {
-  given.apply(spec.inputs, spec.range);
-  spec.given.push_back(std::move(given));
 }
 
 // Columns that set the ground; a mixed path gives the grounds instead.
@@ -95,33 +76,50 @@ std::vector<std::string> header_errors(const std::vector<std::string>& columns, 
   return errors;
 }
 
+// The columns of a file's header, each with its reader (none for the id).
+struct FileColumns {
+  std::vector<std::string> names;
+  std::vector<Reader> readers;
+  std::size_t ground = 0;  // the index of the ground column; names.size() if none
+
+  explicit FileColumns(std::vector<std::string> header) : names(std::move(header)) {
+    for (const std::string& name : names) {
+      const auto reader = column_readers.find(name);
+      readers.push_back(reader == column_readers.end() ? nullptr : reader->second);
+    }
+    ground = static_cast<std::size_t>(std::ranges::find(names, "ground") - names.begin());
+  }
+};
+
 // The case of one line: the base case changed by the line's values.
-CaseEntry line_case(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
-                    int line_number, const std::string& at_line, const CaseRequest& base) {
+CaseEntry line_case(const std::vector<std::string>& fields, const FileColumns& columns, int line_number,
+                    std::string at_line, const CaseRequest& base) {
   CaseEntry entry;
   CaseRequest spec = base;
   spec.label = std::to_string(line_number);
-  spec.origin = at_line;
-  if (fields.size() > columns.size())
-    entry.errors.push_back(at_line + ": " + std::to_string(fields.size()) + " values, but the header names " +
-                           std::to_string(columns.size()) + " columns");
-  const std::size_t given = std::min(fields.size(), columns.size());
-  const auto ground_column = std::ranges::find(columns, "ground") - columns.begin();
-  const bool ground_named =
-      static_cast<std::size_t>(ground_column) < given && !trim(fields[static_cast<std::size_t>(ground_column)]).empty();
+  spec.origin = std::move(at_line);
+  const std::size_t column_count = columns.names.size();
+  if (fields.size() > column_count)
+    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
+                           std::to_string(column_count) + " columns");
+  const std::size_t given = std::min(fields.size(), column_count);
+  const bool ground_named = columns.ground < given && !trim(fields[columns.ground]).empty();
+  spec.given.reserve(spec.given.size() + given);
   for (std::size_t i = 0; i < given; ++i) {
     const std::string_view value = trim(fields[i]);
     if (value.empty()) continue;
-    const std::string where = at_line + ", column " + std::to_string(i + 1) + " (" + columns[i] + ")";
-    if (columns[i] == "id") {
+    const std::string& column = columns.names[i];
+    const GivenValue at{column, static_cast<int>(i + 1)};
+    if (column == "id") {
       spec.label = std::string(value);
-    } else if (ground_named && (columns[i] == "sigma" || columns[i] == "eps")) {
-      entry.errors.push_back(where + ": give the ground either by name or by sigma and eps, not both");
+    } else if (ground_named && (column == "sigma" || column == "eps")) {
+      entry.errors.push_back(spec.where(at) + ": give the ground either by name or by sigma and eps, not both");
     } else {
       try {
-        apply(spec, {where, columns_set(columns[i]), column_readers.at(columns[i])(value)});
+        columns.readers[i](value, spec.inputs, spec.range);
+        spec.given.push_back(at);
       } catch (const BadValue& bad) {
-        entry.errors.push_back(where + ": " + bad.what());
+        entry.errors.push_back(spec.where(at) + ": " + bad.what());
       }
     }
   }
@@ -141,9 +139,10 @@ CaseEntry options_case(const Command& command) {
       if (option == "--path") {
         spec.path = parse_path(text);
         spec.path_text = text;
-        spec.given.push_back({option, {"path"}, [](Case&, DistanceRange&) {}});
+        spec.given.push_back({option});
       } else {
-        apply(spec, {option, columns_set(option), read_option(option, text)});
+        read_option(option, text, spec.inputs, spec.range);
+        spec.given.push_back({option});
       }
     } catch (const BadValue& bad) {
       entry.errors.push_back(option + ": " + bad.what());
@@ -160,7 +159,8 @@ CaseEntry options_case(const Command& command) {
 
 CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
   CaseFile file;
-  std::vector<std::string> columns;
+  std::optional<FileColumns> columns;
+  std::vector<std::string> fields;  // of the line read, kept to reuse their storage
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -171,28 +171,29 @@ CaseFile read_case_file(std::string_view text, const std::string& name, const Ca
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
-    const std::string at_line = name + " line " + std::to_string(line_number);
-    std::vector<std::string> fields;
+    std::string at_line = name + " line " + std::to_string(line_number);
     try {
-      fields = split_csv_line(line);
+      split_csv_line(line, fields);
     } catch (const BadValue& bad) {
       const std::string message = at_line + ": " + bad.what();
-      if (columns.empty()) {
+      if (!columns) {
         file.header_errors.push_back(message);
         return file;
       }
       file.entries.push_back({std::nullopt, {message}});
       continue;
     }
-    if (columns.empty()) {
-      for (const std::string& field : fields) columns.emplace_back(trim(field));
-      file.header_errors = header_errors(columns, at_line, base);
+    if (!columns) {
+      std::vector<std::string> header;
+      for (const std::string& field : fields) header.emplace_back(trim(field));
+      file.header_errors = header_errors(header, at_line, base);
       if (!file.header_errors.empty()) return file;
+      columns.emplace(std::move(header));
     } else {
-      file.entries.push_back(line_case(fields, columns, line_number, at_line, base));
+      file.entries.push_back(line_case(fields, *columns, line_number, std::move(at_line), base));
     }
   }
-  if (columns.empty()) file.header_errors.push_back(name + ": no header line naming the columns");
+  if (!columns) file.header_errors.push_back(name + ": no header line naming the columns");
   return file;
 }
 

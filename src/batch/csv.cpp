@@ -5,7 +5,14 @@
 namespace terra::batch {
 
 std::vector<std::string> split_csv_line(std::string_view line) {
-  std::vector<std::string> fields(1);
+  std::vector<std::string> fields;
+  split_csv_line(line, fields);
+  return fields;
+}
+
+void split_csv_line(std::string_view line, std::vector<std::string>& fields) {
+  fields.resize(1);
+  fields[0].clear();
   std::size_t i = 0;
   while (i < line.size()) {
     std::string& field = fields.back();
@@ -32,7 +39,6 @@ std::vector<std::string> split_csv_line(std::string_view line) {
       field += c;
     }
   }
-  return fields;
 }
 
 std::string csv_field(std::string_view text) {
