@@ -11,9 +11,6 @@
 namespace terra::batch {
 namespace {
 
-// Reads the text of one value into the member of the case or of its
-// distance range that it gives; throws BadValue, leaving both unchanged.
-using Reader = void (*)(std::string_view text, Case&, DistanceRange&);
 
 template <double Case::*member>
 void case_number(std::string_view text, Case& c, DistanceRange&) {
@@ -33,7 +30,7 @@ void ground(std::string_view text, Case& c, DistanceRange&) {
 }
 
 // How each value of a case is read, by its column name.
-const std::map<std::string_view, Reader> column_readers{
+const std::map<std::string_view, ValueReader> column_readers{
     {"freq", case_number<&Case::freq_mhz>},     {"erp", case_number<&Case::erp_kw>},
     {"pol", polarisation},                      {"k", case_number<&Case::k_factor>},
     {"sigma", case_number<&Case::sigma_sm>},    {"eps", case_number<&Case::eps_r>},
@@ -59,8 +56,8 @@ void read_option(const std::string& option, std::string_view text, Case& c, Dist
 // Columns that set the ground; a mixed path gives the grounds instead.
 bool sets_ground(std::string_view column) { return column == "ground" || column == "sigma" || column == "eps"; }
 
-std::vector<std::string> header_errors(const std::vector<std::string>& columns, const std::string& at_line,
-                                       const CaseRequest& base) {
+std::vector<std::string> errors_of_header(const std::vector<std::string>& columns, const std::string& at_line,
+                                          const CaseRequest& base) {
   std::vector<std::string> errors;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string& column = columns[i];
@@ -74,57 +71,6 @@ std::vector<std::string> header_errors(const std::vector<std::string>& columns, 
       errors.push_back(at + "column " + quoted(column) + " cannot be used with --path, which gives the grounds");
   }
   return errors;
-}
-
-// The columns of a file's header, each with its reader (none for the id).
-struct FileColumns {
-  std::vector<std::string> names;
-  std::vector<Reader> readers;
-  std::size_t ground = 0;  // the index of the ground column; names.size() if none
-
-  explicit FileColumns(std::vector<std::string> header) : names(std::move(header)) {
-    for (const std::string& name : names) {
-      const auto reader = column_readers.find(name);
-      readers.push_back(reader == column_readers.end() ? nullptr : reader->second);
-    }
-    ground = static_cast<std::size_t>(std::ranges::find(names, "ground") - names.begin());
-  }
-};
-
-// The case of one line: the base case changed by the line's values.
-CaseEntry line_case(const std::vector<std::string>& fields, const FileColumns& columns, int line_number,
-                    std::string at_line, const CaseRequest& base) {
-  CaseEntry entry;
-  CaseRequest spec = base;
-  spec.label = std::to_string(line_number);
-  spec.origin = std::move(at_line);
-  const std::size_t column_count = columns.names.size();
-  if (fields.size() > column_count)
-    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
-                           std::to_string(column_count) + " columns");
-  const std::size_t given = std::min(fields.size(), column_count);
-  const bool ground_named = columns.ground < given && !trim(fields[columns.ground]).empty();
-  spec.given.reserve(spec.given.size() + given);
-  for (std::size_t i = 0; i < given; ++i) {
-    const std::string_view value = trim(fields[i]);
-    if (value.empty()) continue;
-    const std::string& column = columns.names[i];
-    const GivenValue at{column, static_cast<int>(i + 1)};
-    if (column == "id") {
-      spec.label = std::string(value);
-    } else if (ground_named && (column == "sigma" || column == "eps")) {
-      entry.errors.push_back(spec.where(at) + ": give the ground either by name or by sigma and eps, not both");
-    } else {
-      try {
-        columns.readers[i](value, spec.inputs, spec.range);
-        spec.given.push_back(at);
-      } catch (const BadValue& bad) {
-        entry.errors.push_back(spec.where(at) + ": " + bad.what());
-      }
-    }
-  }
-  if (entry.errors.empty()) entry.spec = std::move(spec);
-  return entry;
 }
 
 }  // namespace
@@ -157,10 +103,9 @@ CaseEntry options_case(const Command& command) {
   return entry;
 }
 
-CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
-  CaseFile file;
-  std::optional<FileColumns> columns;
-  std::vector<std::string> fields;  // of the line read, kept to reuse their storage
+CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
+    : name_(std::move(name)), base_(std::move(base)) {
+  bool header_read = false;
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -171,29 +116,80 @@ CaseFile read_case_file(std::string_view text, const std::string& name, const Ca
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
-    std::string at_line = name + " line " + std::to_string(line_number);
-    try {
-      split_csv_line(line, fields);
-    } catch (const BadValue& bad) {
-      const std::string message = at_line + ": " + bad.what();
-      if (!columns) {
-        file.header_errors.push_back(message);
-        return file;
-      }
-      file.entries.push_back({std::nullopt, {message}});
+    if (header_read) {
+      lines_.push_back({line, line_number});
       continue;
     }
-    if (!columns) {
-      std::vector<std::string> header;
-      for (const std::string& field : fields) header.emplace_back(trim(field));
-      file.header_errors = header_errors(header, at_line, base);
-      if (!file.header_errors.empty()) return file;
-      columns.emplace(std::move(header));
+    const std::string at_line = name_ + " line " + std::to_string(line_number);
+    std::vector<std::string> fields;
+    try {
+      fields = split_csv_line(line);
+    } catch (const BadValue& bad) {
+      header_errors_.push_back(at_line + ": " + bad.what());
+      return;
+    }
+    for (const std::string& field : fields) columns_.emplace_back(trim(field));
+    header_errors_ = errors_of_header(columns_, at_line, base_);
+    if (!header_errors_.empty()) return;
+    for (const std::string& column : columns_) {
+      const auto reader = column_readers.find(column);
+      readers_.push_back(reader == column_readers.end() ? nullptr : reader->second);
+    }
+    ground_column_ = static_cast<std::size_t>(std::ranges::find(columns_, "ground") - columns_.begin());
+    header_read = true;
+  }
+  if (!header_read) header_errors_.push_back(name_ + ": no header line naming the columns");
+}
+
+// The base case changed by the line's values.
+CaseEntry CaseLines::entry(std::size_t i) const {
+  const Line& line = lines_[i];
+  CaseEntry entry;
+  std::string at_line = name_ + " line " + std::to_string(line.number);
+  std::vector<std::string> fields;
+  try {
+    fields = split_csv_line(line.text);
+  } catch (const BadValue& bad) {
+    entry.errors.push_back(at_line + ": " + bad.what());
+    return entry;
+  }
+  CaseRequest spec = base_;
+  spec.label = std::to_string(line.number);
+  spec.origin = std::move(at_line);
+  if (fields.size() > columns_.size())
+    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
+                           std::to_string(columns_.size()) + " columns");
+  const std::size_t given = std::min(fields.size(), columns_.size());
+  const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();
+  spec.given.reserve(spec.given.size() + given);
+  for (std::size_t column = 0; column < given; ++column) {
+    const std::string_view value = trim(fields[column]);
+    if (value.empty()) continue;
+    const std::string& name = columns_[column];
+    const GivenValue at{name, static_cast<int>(column + 1)};
+    if (name == "id") {
+      spec.label = std::string(value);
+    } else if (ground_named && (name == "sigma" || name == "eps")) {
+      entry.errors.push_back(spec.where(at) + ": give the ground either by name or by sigma and eps, not both");
     } else {
-      file.entries.push_back(line_case(fields, *columns, line_number, std::move(at_line), base));
+      try {
+        readers_[column](value, spec.inputs, spec.range);
+        spec.given.push_back(at);
+      } catch (const BadValue& bad) {
+        entry.errors.push_back(spec.where(at) + ": " + bad.what());
+      }
     }
   }
-  if (!columns) file.header_errors.push_back(name + ": no header line naming the columns");
+  if (entry.errors.empty()) entry.spec = std::move(spec);
+  return entry;
+}
+
+CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
+  const CaseLines lines(text, name, base);
+  CaseFile file;
+  file.header_errors = lines.header_errors();
+  file.entries.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) file.entries.push_back(lines.entry(i));
   return file;
 }
 

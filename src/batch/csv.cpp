@@ -5,14 +5,7 @@
 namespace terra::batch {
 
 std::vector<std::string> split_csv_line(std::string_view line) {
-  std::vector<std::string> fields;
-  split_csv_line(line, fields);
-  return fields;
-}
-
-void split_csv_line(std::string_view line, std::vector<std::string>& fields) {
-  fields.resize(1);
-  fields[0].clear();
+  std::vector<std::string> fields(1);
   std::size_t i = 0;
   while (i < line.size()) {
     std::string& field = fields.back();
@@ -39,6 +32,7 @@ void split_csv_line(std::string_view line, std::vector<std::string>& fields) {
       field += c;
     }
   }
+  return fields;
 }
 
 std::string csv_field(std::string_view text) {

@@ -10,8 +10,6 @@ namespace terra::batch {
 // field in double quotes may hold commas, and "" in it is one quote. Throws
 // BadValue for a quote left open or text after a closing quote.
 std::vector<std::string> split_csv_line(std::string_view line);
-// The same fields into fields, replacing what it held (its storage reused).
-void split_csv_line(std::string_view line, std::vector<std::string>& fields);
 
 // A field as written to a CSV line: quoted when it holds a comma, a quote or
 // a line end, or starts or ends with a blank.
