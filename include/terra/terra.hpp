@@ -10,6 +10,7 @@
 // the single-precision value the console prints, exactly, as a double.
 
 #include <complex>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -100,6 +101,20 @@ struct Table {
   friend bool operator==(const Table&, const Table&) = default;
 };
 
+// How a table handed over a row at a time ended: a Table without its rows,
+// each member as in Table.
+struct TableEnd {
+  TableStatus status = TableStatus::complete;
+  std::string fault;
+  double fault_d_km = 0;
+  std::vector<std::string> stop_lines;
+
+  friend bool operator==(const TableEnd&, const TableEnd&) = default;
+};
+
+// Receives the rows of a table, one at a time, in the table's order.
+using RowSink = std::function<void(Row&&)>;
+
 // A refused input: what() names the quantity, the value and the rule,
 // for example "conductivity must be > 0 S/m, got -1"; field() names the
 // member of Case or DistanceRange that holds the refused value ("sigma_sm"),
@@ -142,6 +157,17 @@ class Engine {
   Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::specified);
   // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
   Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::specified);
+
+  // The same tables, handed over a row at a time: take_row gets each row as
+  // soon as its distance is computed, exactly the rows that table() returns,
+  // and the end (status, fault, its distance, stop lines) is returned, so
+  // that no table need be held whole. take_row runs inside the engine's
+  // floating-point environment (traps masked); a flag it raises is its own
+  // and never ends the table. An exception from take_row ends the table (the
+  // engine keeps its case and drops the work kept from the table, as after a
+  // fault) and is thrown on. Throws InvalidInput before any row.
+  TableEnd table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
+  TableEnd table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
 
   // The case as held: each value rounded to single precision.
   const Case& current_case() const;

@@ -26,10 +26,18 @@ std::string text(double value) {
   return out;
 }
 
+// The nearest and the farthest distance of the rows written.
+struct DistanceSpan {
+  std::optional<double> nearest, farthest;
+  void add(double d_km) {
+    if (!nearest || d_km < *nearest) nearest = d_km;
+    if (!farthest || d_km > *farthest) farthest = d_km;
+  }
+};
+
 // The stated range of the model: 0.03 to 30 MHz, heights to 20 km, paths
 // from 1 to 10 000 km; a case outside it is computed all the same.
-template <class Rows>
-std::vector<std::string> range_warnings(const Case& held, const Rows& rows, const std::string& origin) {
+std::vector<std::string> range_warnings(const Case& held, const DistanceSpan& distances, const std::string& origin) {
   std::vector<std::string> warnings;
   auto warn = [&](const std::string& what, const char* stated) {
     warnings.push_back(origin + ": warning: " + what + " is outside the stated range, " + stated +
@@ -38,10 +46,9 @@ std::vector<std::string> range_warnings(const Case& held, const Rows& rows, cons
   if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f)
     warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
   if (held.h_upper_m > 20000.0f) warn("antenna height " + text(held.h_upper_m) + " m", "0 to 20 km");
-  if (rows.empty()) return warnings;
-  const auto [nearest, farthest] = std::ranges::minmax_element(rows, {}, [](const auto& row) { return row.d_km; });
-  if (nearest->d_km < 1.0f) warn("distance " + text(nearest->d_km) + " km", "1 to 10 000 km");
-  if (farthest->d_km > 10000.0f) warn("distance " + text(farthest->d_km) + " km", "1 to 10 000 km");
+  if (!distances.nearest) return warnings;
+  if (*distances.nearest < 1.0f) warn("distance " + text(*distances.nearest) + " km", "1 to 10 000 km");
+  if (*distances.farthest > 10000.0f) warn("distance " + text(*distances.farthest) + " km", "1 to 10 000 km");
   return warnings;
 }
 
@@ -72,32 +79,40 @@ std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal)
 
 CaseOutcome refused_case(const CaseEntry& entry) { return {"", entry.errors, exit_status::bad_input}; }
 
-CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout) {
+CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout,
+                         const TextSink& take_block) {
   CaseOutcome outcome;
-  auto finish = [&](const auto& table) {
-    outcome.messages = range_warnings(engine.current_case(), table.rows, spec.origin);
-    if (table.status != TableStatus::complete) {
-      outcome.messages.push_back(fault_message(spec, table.status, table.fault, table.fault_d_km, table.stop_lines));
+  RowWriter writer(outcome.rows, layout, spec, take_block);
+  DistanceSpan distances;
+  auto write = [&](const auto& row) {
+    distances.add(row.d_km);
+    writer.write(output_row(row));
+  };
+  auto finish = [&](const auto& end) {
+    outcome.messages = range_warnings(engine.current_case(), distances, spec.origin);
+    if (end.status != TableStatus::complete) {
+      outcome.messages.push_back(fault_message(spec, end.status, end.fault, end.fault_d_km, end.stop_lines));
       outcome.status = exit_status::fault;
     } else {
-      for (const std::string& line : table.stop_lines)
+      for (const std::string& line : end.stop_lines)
         outcome.messages.push_back(spec.origin + ": note: " + std::string(trim(line)));
     }
-    RowWriter writer(outcome.rows, layout, spec, table.rows.size());
-    for (const auto& row : table.rows) writer.write(output_row(row));
-    writer.finish(table.stop_lines);
+    writer.finish(end.stop_lines);
   };
   try {
     if (spec.path.empty()) {
       engine.new_case(spec.inputs);
-      finish(engine.table(spec.range, layout.accuracy));
+      finish(engine.table(spec.range, [&](Row&& row) { write(row); }, layout.accuracy));
     } else if (layout.accuracy == Accuracy::exact) {
       return {"", {spec.origin + " (case " + spec.label + "): exact accuracy is for a homogeneous ground, not a mixed path"},
               exit_status::bad_input};
     } else {
-      finish(mixed_path_table(engine, spec.inputs, spec.path, spec.range));
+      const MixedPathTable table = mixed_path_table(engine, spec.inputs, spec.path, spec.range);
+      for (const MixedPathRow& row : table.rows) write(row);
+      finish(table);
     }
   } catch (const InvalidInput& refusal) {
+    // Refused before any row, so nothing has been handed on.
     return {"", {refusal_origin(spec, refusal) + ": " + refusal.what()}, exit_status::bad_input};
   } catch (const ArithmeticFault& fault) {
     return {"", {spec.origin + " (case " + spec.label + "): arithmetic fault: " + fault.what()}, exit_status::fault};

@@ -9,8 +9,9 @@
 
 namespace terra::batch {
 
-// What one case gives: its output lines, its messages for standard error
-// (without the program's name) and its exit status.
+// What one case gives: its output lines (those not handed on in blocks),
+// its messages for standard error (without the program's name), which
+// follow its lines, and its exit status.
 struct CaseOutcome {
   std::string rows;
   std::vector<std::string> messages;
@@ -22,8 +23,11 @@ CaseOutcome refused_case(const CaseEntry& entry);
 
 // Computes a case on the worker's engine: a value the engine refuses is
 // reported where it was given; a case outside the stated range is computed
-// with a warning; a fault ends the case with the rows before it.
-CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout);
+// with a warning; a fault ends the case with the rows before it. With
+// take_block, the lines go to it in blocks as the rows are computed (see
+// RowWriter); a refused case hands it nothing.
+CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout,
+                         const TextSink& take_block = {});
 
 // Where the value that the engine's refusal names was given.
 std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal);

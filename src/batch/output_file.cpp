@@ -33,9 +33,6 @@ void on_signal(int signal_number) {
 
 std::string shown(const std::string& path) { return path.empty() ? "standard output" : path; }
 
-// One write call for this much text or more.
-constexpr std::size_t block_size = 64 * 1024;
-
 }  // namespace
 
 Output::Output(int fd, std::string path, std::string target, std::string temporary)
@@ -93,12 +90,12 @@ Output::~Output() {
 }
 
 void Output::write(std::string_view text) {
-  if (held_.size() + text.size() < block_size) {
+  if (held_.size() + text.size() < output_block_size) {
     held_ += text;
     return;
   }
   flush();
-  if (text.size() < block_size) held_ += text;
+  if (text.size() < output_block_size) held_ += text;
   else write_all(text);
 }
 

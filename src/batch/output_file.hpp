@@ -6,6 +6,9 @@
 
 namespace terra::batch {
 
+// Output is written in blocks of at least this much text, each a write call.
+constexpr std::size_t output_block_size = 64 * 1024;
+
 // A failed write, flush, close or rename of the output: what() names the
 // output and the system's reason.
 class OutputError : public std::runtime_error {

@@ -6,6 +6,7 @@
 
 #include "batch/csv.hpp"
 #include "batch/number_text.hpp"
+#include "batch/output_file.hpp"
 #include "batch/table_records.hpp"
 #include "batch/values.hpp"
 #include "terra/polarisation_names.hpp"
@@ -165,13 +166,15 @@ std::string output_header(const OutputLayout& layout) {
   return header + "\n";
 }
 
-RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, std::size_t rows)
-    : out_(out), layout_(layout), spec_(spec), columns_(columns(layout)), rows_to_come_(rows) {
+RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, TextSink take_block)
+    : out_(out), layout_(layout), spec_(spec), columns_(columns(layout)), take_block_(std::move(take_block)) {
+  // A block and a long row's room beyond it, so that a streamed table never
+  // grows its text.
+  if (take_block_) out_.reserve(output_block_size + 4096);
   if (layout.format == OutputFormat::table) append_table_header(out_, record_, spec_);
 }
 
 void RowWriter::write(const OutputRow& row) {
-  const std::size_t start = out_.size();
   if (layout_.format == OutputFormat::table) {
     append_table_row(out_, record_, row);
   } else {
@@ -193,11 +196,10 @@ void RowWriter::write(const OutputRow& row) {
     }
     out_ += '\n';
   }
-  // After the first row, room for the rest at half as much again as it took,
-  // so that a long table is not copied as it grows; room never written costs
-  // no memory.
-  if (rows_to_come_ > 1) out_.reserve(out_.size() + (out_.size() - start) * (rows_to_come_ - 1) * 3 / 2);
-  rows_to_come_ = 0;
+  if (take_block_ && out_.size() >= output_block_size) {
+    take_block_(out_);
+    out_.clear();
+  }
 }
 
 void RowWriter::finish(std::span<const std::string> end_lines) {

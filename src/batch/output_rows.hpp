@@ -1,9 +1,11 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/case_request.hpp"
@@ -43,6 +45,9 @@ std::string output_header(const OutputLayout& layout);
 
 struct Column;
 
+// Receives output text in order, a block at a time.
+using TextSink = std::function<void(std::string_view)>;
+
 // Appends the lines of one case's rows to out, a row at a time, so that the
 // rows are held only as text: the console table's header records when made,
 // then a line (or the table's lines) for each row, then, at finish, the
@@ -51,9 +56,10 @@ struct Column;
 // formats report them on standard error.
 class RowWriter {
  public:
-  // rows is the number of rows to come, for which out reserves room once the
-  // first is written; the console table's header records are written here.
-  RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, std::size_t rows);
+  // Without take_block, out gathers the case's whole text. With it, out is
+  // handed to take_block and emptied whenever it holds a block (64 KiB) or
+  // more, so that a long table is never held whole; out keeps the rest.
+  RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, TextSink take_block = {});
   void write(const OutputRow& row);
   void finish(std::span<const std::string> end_lines);
 
@@ -62,7 +68,7 @@ class RowWriter {
   const OutputLayout& layout_;
   const CaseRequest& spec_;
   std::vector<const Column*> columns_;
-  std::size_t rows_to_come_;  // until the first row is written
+  TextSink take_block_;
   std::string record_;  // the console table's record buffer
 };
 

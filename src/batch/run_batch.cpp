@@ -104,22 +104,32 @@ int run_batch(int argc, const char* const* argv) {
     std::vector<Engine> engines(jobs);
     std::vector<std::optional<CaseOutcome>> outcomes(entries.size());
     Progress progress(entries.size(), isatty(STDERR_FILENO) == 1);
+    // A single case is computed on this thread and its lines are written as
+    // its rows come, never held whole; the cases of a file are held each until
+    // its turn. A case's messages follow its lines.
+    TextSink stream_lines;
+    if (entries.size() == 1) {
+      stream_lines = [&](std::string_view lines) {
+        write_header();
+        output.write(lines);
+      };
+    }
     run_jobs(
         entries.size(), jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry& entry = entries[item];
-          outcomes[item] =
-              entry.spec ? compute_case(engines[worker], *entry.spec, command.layout) : refused_case(entry);
+          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines)
+                                      : refused_case(entry);
         },
         [&](std::size_t item) {
           CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);
+          if (outcome.status != exit_status::bad_input) write_header();
+          output.write(outcome.rows);
           if (!outcome.messages.empty()) {
             output.flush();
             progress.clear();
             report_all(outcome.messages, 0);
           }
-          if (outcome.status != exit_status::bad_input) write_header();
-          output.write(outcome.rows);
           status = std::max(status, outcome.status);
         },
         [&](std::size_t delivered) { progress.update(delivered); });

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <new>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -104,6 +107,58 @@ TEST_F(ConsoleFixture, RowWithoutDecibelValues) {
   const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
   console.write(row, {10.0f, Value::unshowable(), Value::unshowable(), 72.45f});
   EXPECT_EQ(shown(), "             10.00 ********        ******          72.45");
+}
+
+// A fixed record built in place shows what the format engine shows for the
+// same format: after a closed or an open line, for values with asterisks,
+// signed zeros and carries, and over enough rows to pass the flush.
+TEST(FixedRecordWrite, ShowsWhatTheFormatShows) {
+  const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
+  const FixedRecord record(row);
+  struct Row {
+    std::optional<float> d, e, tx, fs;
+  };
+  const Row rows[] = {
+      {10.0f, 89.5f, 66.4f, 72.45f},
+      {10.0f, std::nullopt, std::nullopt, 72.45f},
+      {9999.995f, -0.04f, -0.004f, 99.995f},       // carries; a signed and an unsigned zero
+      {1e5f, -1234567.0f, 1e6f, -100.0f},          // every field too wide
+      {0.005f, -0.0f, 9999.94f, 0.0f},
+      {std::numeric_limits<float>::infinity(), 1e-30f, -99999.9f, 12345.67f},
+  };
+  for (const bool open_line : {false, true}) {
+    std::istringstream no_input;
+    std::ostringstream engine_out, fixed_out;
+    {
+      Console engine(no_input, engine_out, false), fixed(no_input, fixed_out, false);
+      if (open_line) {
+        engine.write(prompt);
+        fixed.write(prompt);
+      }
+      for (int pass = 0; pass < 2000; ++pass) {
+        for (const Row& r : rows) {
+          const auto value = [](std::optional<float> v) { return v ? Value(*v) : Value::unshowable(); };
+          engine.write(row, {value(r.d), value(r.e), value(r.tx), value(r.fs)});
+          fixed.write_fixed(record, {r.d, r.e, r.tx, r.fs});
+        }
+      }
+      engine.write(prompt);
+      fixed.write(prompt);
+    }
+    EXPECT_EQ(fixed_out.str(), engine_out.str()) << "open line " << open_line;
+  }
+}
+
+TEST(FixedRecordWrite, TakesBlanksAndFixedFieldsOnly) {
+  EXPECT_EQ(FixedRecord(Format{skip(3), F(5, 1), skip(2), F(4, 2), skip(4)}).length(), 14u);
+  const Format refused[] = {
+      Format{F(5, 1)},                       // the carriage control would be the field's
+      Format{skip(1), F(5, 1), lit(" KM")},  // a literal
+      Format{skip(1), E(10, 3)},             // another kind of field
+      Format{skip(1), F(5, 1), slash(), skip(1), F(5, 1)},
+      Format{skip(1), repeat(9, F(5, 1))},  // more fields than a fixed record holds
+  };
+  for (const Format& format : refused) EXPECT_THROW(FixedRecord{format}, std::invalid_argument);
 }
 
 TEST_F(ConsoleFixture, StopEndsAnOpenLine) {

@@ -15,19 +15,8 @@
 #include "terra/numeric/fp_environment.hpp"
 #include "terra/terra.hpp"
 
-#include <algorithm>
-
 namespace terra {
 namespace {
-
-// The rows a distance range is likely to give, to hold them in one
-// allocation: (last - first) / step + 1, and none beyond a cap, so that a
-// range whose increment stalls the stored distance reserves nothing absurd.
-std::size_t expected_rows(Real first, Real step, Real last) {
-  constexpr Ext most_reserved = 1 << 20;
-  const Ext count = (last - first) / step + 1;
-  return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
-}
 
 // A refused value: the member that holds it, its quantity in words and the rule.
 struct Quantity {
@@ -67,6 +56,40 @@ Heights checked_heights(double h_lower_m, double h_upper_m) {
   return {lower, upper};
 }
 
+struct Range {
+  Real first, step, last;
+};
+
+Range checked_range(const DistanceRange& range) {
+  return {checked(range.first_km, {"first_km", "first distance"}, "> 0 km", valid_first_distance),
+          checked(range.step_km, {"step_km", "distance increment"}, "> 0 km", valid_distance_step),
+          stored(range.last_km, {"last_km", "last distance"})};
+}
+
+// The rows a distance range is likely to give, to hold them in one
+// allocation: (last - first) / step + 1, and none beyond a cap, so that a
+// range whose increment stalls the stored distance reserves nothing absurd.
+std::size_t expected_rows(const Range& range) {
+  constexpr Ext most_reserved = 1 << 20;
+  const Ext count = (range.last - range.first) / range.step + 1;
+  return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
+}
+
+// The whole table of a table handed over a row at a time. Rows are large:
+// held in one allocation, a table of ten thousand costs no copies and a third
+// of the fresh pages of a growing vector.
+template <class StreamTable>
+Table collected(std::size_t expected_rows, StreamTable&& stream_table) {
+  Table table;
+  table.rows.reserve(expected_rows);
+  TableEnd end = stream_table([&](Row&& row) { table.rows.push_back(std::move(row)); });
+  table.status = end.status;
+  table.fault = std::move(end.fault);
+  table.fault_d_km = end.fault_d_km;
+  table.stop_lines = std::move(end.stop_lines);
+  return table;
+}
+
 }  // namespace
 
 struct Engine::State {
@@ -99,24 +122,23 @@ struct Engine::State {
   }
 
   // Inside the model's floating-point environment, computes the distances
-  // that compute_table sets in turn, each row made by make_row: each row is kept
-  // until a distance raises a fault or stops, which ends the table with the
-  // rows before it. The work kept from the broken distance is not trusted
-  // again: the case is derived afresh, as by a new-case pass.
+  // that compute_table sets in turn, each row made by make_row and handed to
+  // take_row: rows go out until a distance raises a fault or stops, which
+  // ends the table after the rows before it. The work kept from the broken
+  // distance is not trusted again: the case is derived afresh, as by a
+  // new-case pass; so too after an exception from take_row, which leaves a
+  // table half walked.
   template <class ComputeTable, class MakeRow>
-  Table compute(std::size_t expected_rows, ComputeTable&& compute_table, MakeRow&& make_row) {
-    Table table;
-    // Rows are large: held in one allocation, a table of ten thousand costs
-    // no copies and a third of the fresh pages of a growing vector.
-    table.rows.reserve(expected_rows);
+  TableEnd compute(ComputeTable&& compute_table, MakeRow&& make_row, const RowSink& take_row) {
+    TableEnd end;
     start_pass(run.control);
     diagnostics.take_lines();
     ModelFloatingPoint::clear();
     const auto end_with = [&](TableStatus status, std::string fault) {
-      table.status = status;
-      table.fault = std::move(fault);
-      table.fault_d_km = run.path.d_km.value();
-      table.stop_lines = diagnostics.take_lines();
+      end.status = status;
+      end.fault = std::move(fault);
+      end.fault_d_km = run.path.d_km.value();
+      end.stop_lines = diagnostics.take_lines();
       rederive();
     };
     try {
@@ -130,17 +152,22 @@ struct Engine::State {
           end_with(TableStatus::arithmetic_fault, fault_name(*fault));
           return false;
         }
-        table.rows.push_back(std::move(r));
+        take_row(std::move(r));
+        // The flags are clear here but for what the caller's code raised.
+        if (ModelFloatingPoint::raised()) ModelFloatingPoint::clear();
         return true;
       });
     } catch (const console::ComputationStopped&) {
       end_with(TableStatus::werf_stop, "complex exponential overflow in the error function");
     } catch (const FaultRaised& raised) {
       end_with(TableStatus::arithmetic_fault, fault_name(raised.fault));
+    } catch (...) {
+      rederive();
+      throw;
     }
     // What the table's end wrote after its last row.
-    if (table.status == TableStatus::complete) table.stop_lines = diagnostics.take_lines();
-    return table;
+    if (end.status == TableStatus::complete) end.stop_lines = diagnostics.take_lines();
+    return end;
   }
 
   // A fresh run of the held case: no work kept.
@@ -217,27 +244,23 @@ void Engine::new_heights(double h_lower_m, double h_upper_m) {
   if (state_->exact) state_->exact->set_heights(h_lower_m, h_upper_m);
 }
 
-Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
+TableEnd Engine::table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy) {
   const ModelFloatingPoint model;
+  const Range checked = checked_range(range);
   RunControl& control = state_->run.control;
-  const Real first = checked(range.first_km, {"first_km", "first distance"}, "> 0 km", valid_first_distance);
-  const Real step = checked(range.step_km, {"step_km", "distance increment"}, "> 0 km", valid_distance_step);
-  const Real last = stored(range.last_km, {"last_km", "last distance"});
-  control.d_min_km = first;
-  control.d_step_km = step;
-  control.d_max_km = last;
+  control.d_min_km = checked.first;
+  control.d_step_km = checked.step;
+  control.d_max_km = checked.last;
   State& s = *state_;
-  const std::size_t rows = expected_rows(first, step, last);
   if (accuracy == Accuracy::exact) {
-    return s.compute(rows,
-                     [&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
-                     [&] { return exact_row(s.exact_attenuation(), s.typed, s.run.path.d_km.value()); });
+    return s.compute([&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
+                     [&] { return exact_row(s.exact_attenuation(), s.typed, s.run.path.d_km.value()); }, take_row);
   }
-  return s.compute(rows, [&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
-                   [&] { return s.row(); });
+  return s.compute([&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
+                   [&] { return s.row(); }, take_row);
 }
 
-Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
+TableEnd Engine::table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy) {
   const ModelFloatingPoint model;
   std::vector<Real> distances;
   distances.reserve(d_km.size());
@@ -254,15 +277,24 @@ Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
     }
   };
   if (accuracy == Accuracy::exact) {
-    return s.compute(distances.size(), [&](const std::function<bool()>& row_done) { each_distance(row_done, [] {}); },
-                     [&] { return exact_row(s.exact_attenuation(), s.typed, d_km[next]); });
+    return s.compute([&](const std::function<bool()>& row_done) { each_distance(row_done, [] {}); },
+                     [&] { return exact_row(s.exact_attenuation(), s.typed, d_km[next]); }, take_row);
   }
   return s.compute(
-      distances.size(),
       [&](const std::function<bool()>& row_done) {
         each_distance(row_done, [&] { compute_distance(s.run, s.diagnostics); });
       },
-      [&] { return s.row(); });
+      [&] { return s.row(); }, take_row);
+}
+
+Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
+  const ModelFloatingPoint model;
+  const Range checked = checked_range(range);
+  return collected(expected_rows(checked), [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
+}
+
+Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
+  return collected(d_km.size(), [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
 }
 
 const Case& Engine::current_case() const { return state_->held; }

@@ -1,6 +1,6 @@
 #include "terra/case/table.hpp"
 
-#include <functional>
+#include <optional>
 
 #include "terra/diffraction/method_4.hpp"
 #include "terra/diffraction/method_5.hpp"
@@ -43,6 +43,11 @@ constexpr float perfect_ground_gain_db = 6.02f;
 const console::Format table_row{console::skip(10), console::F(9, 2), console::skip(1), console::F(8, 1),
                                 console::skip(8),  console::F(6, 1), console::skip(8), console::F(7, 2)};
 
+namespace {
+// The row as the console builds it in place, one per table distance.
+const console::FixedRecord table_record(table_row);
+}  // namespace
+
 void compute_distance(Run& run, DiagnosticSink& diagnostics) {
   PathParams& path = run.path;
   NormParams& norm = run.norm;
@@ -69,13 +74,10 @@ RowValues row_values(const Run& run) {
   return row;
 }
 
-void write_row(const Run& run, DiagnosticSink& sink) {
+void write_row(const Run& run, Console& console) {
   const RowValues r = row_values(run);
-  if (r.has_decibels) {
-    sink.write(table_row, {r.d_km, r.e_dbu, r.tx_loss_db, r.fs_loss_db});
-  } else {
-    sink.write(table_row, {r.d_km, console::Value::unshowable(), console::Value::unshowable(), r.fs_loss_db});
-  }
+  const auto decibels = [&r](Real value) { return r.has_decibels ? std::optional<float>(value.value()) : std::nullopt; };
+  console.write_fixed(table_record, {r.d_km.value(), decibels(r.e_dbu), decibels(r.tx_loss_db), r.fs_loss_db.value()});
 }
 
 bool extended_path_taken(const Run& run) {
@@ -87,34 +89,21 @@ bool extended_path_taken(const Run& run) {
   }
 }
 
-void walk_distances(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& distance_done) {
+bool advance_distance(Run& run, DiagnosticSink& diagnostics) {
   PathParams& path = run.path;
   const RunControl& control = run.control;
-  path.d_km = control.d_min_km;
-  for (;;) {
-    if (!distance_done()) return;
-    // The distance accumulates in single precision; the test uses the unrounded sum.
-    const Ext next = path.d_km + control.d_step_km;
-    const Real previous = path.d_km;
-    path.d_km = next;
-    if (next > control.d_max_km) return;
-    // An increment below the resolution of the stored distance would repeat
-    // this row for ever: the table ends instead, and says so.
-    if (path.d_km == previous) {
-      diagnostics.write(distance_stalled, {previous});
-      return;
-    }
+  // The distance accumulates in single precision; the test uses the unrounded sum.
+  const Ext next = path.d_km + control.d_step_km;
+  const Real previous = path.d_km;
+  path.d_km = next;
+  if (next > control.d_max_km) return false;
+  // An increment below the resolution of the stored distance would repeat
+  // this row for ever: the table ends instead, and says so.
+  if (path.d_km == previous) {
+    diagnostics.write(distance_stalled, {previous});
+    return false;
   }
-}
-
-void run_table(Run& run, DiagnosticSink& diagnostics, const std::function<bool()>& row_done) {
-  auto distance_done = [&] {
-    compute_distance(run, diagnostics);
-    return row_done();
-  };
-  // Handed on by reference, so that the std::function allocates nothing: a
-  // fault that leaves the table by a jump (the fuzz target) leaves no memory behind.
-  walk_distances(run, diagnostics, std::ref(distance_done));
+  return true;
 }
 
 void start_pass(RunControl& control) {

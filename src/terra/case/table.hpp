@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "terra/case/run.hpp"
+#include "terra/console/console.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/console/format.hpp"
 
@@ -30,24 +29,42 @@ void compute_distance(Run& run, console::DiagnosticSink& diagnostics);
 // The row of the distance just computed.
 RowValues row_values(const Run& run);
 
-// Writes that row as table_row.
-void write_row(const Run& run, console::DiagnosticSink& sink);
+// Shows that row on the console, as table_row.
+void write_row(const Run& run, console::Console& console);
 
 // Whether the method of the distance just computed (2, 5 or 6) found its
 // single-precision value short of significance and computed the distance
 // again in extended precision.
 bool extended_path_taken(const Run& run);
 
+// One step of the walk below: run.path.d_km advanced by the increment;
+// false where the walk ends there.
+bool advance_distance(Run& run, console::DiagnosticSink& diagnostics);
+
 // The distances of run.control's range in turn, as run.path.d_km: from the
 // first distance in steps of the increment, the distance accumulated in
 // single precision and compared unrounded with the last. The walk also ends
 // when the stored distance stops advancing. At each distance
-// distance_done() is called; false ends the walk.
-void walk_distances(Run& run, console::DiagnosticSink& diagnostics, const std::function<bool()>& distance_done);
+// distance_done() is called; false ends the walk. (Templates, so that the
+// callbacks of a table's rows are inlined: no call through a function
+// object, and nothing allocated that a fault leaving the table by a jump,
+// as in the fuzz target, could leave behind.)
+template <class DistanceDone>
+void walk_distances(Run& run, console::DiagnosticSink& diagnostics, DistanceDone&& distance_done) {
+  run.path.d_km = run.control.d_min_km;
+  while (distance_done() && advance_distance(run, diagnostics)) {
+  }
+}
 
 // The table of run.control's range: compute_distance at each distance of the
 // walk, then row_done(); false ends the table.
-void run_table(Run& run, console::DiagnosticSink& diagnostics, const std::function<bool()>& row_done);
+template <class RowDone>
+void run_table(Run& run, console::DiagnosticSink& diagnostics, RowDone&& row_done) {
+  walk_distances(run, diagnostics, [&] {
+    compute_distance(run, diagnostics);
+    return row_done();
+  });
+}
 
 // What a heights-and-distances pass does to the kept work before its table:
 // the mode factors and the method-6 set-up are computed afresh.

@@ -1,6 +1,9 @@
 #include "terra/console/console.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -58,12 +61,45 @@ Console::~Console() {
 }
 
 void Console::register_for_fault_report() {
-  register_pending_output(&buffer_data_, &buffer_size_);
+  register_pending_output(buffer_.data_location(), buffer_.size_location());
   registered_for_fault_report_ = true;
 }
 
 void Console::write(const Format& format, std::initializer_list<Value> values) {
   build_records(format, values, record_, [this](const std::string& record) { show_record(record); });
+  if (buffer_.size() >= flush_threshold) flush();
+}
+
+// The record is laid on a blank background written in whole blocks (a few
+// wide stores, which may run past the record's end into room asked for but
+// not kept); each field then writes its text over its columns.
+void Console::write_fixed(const FixedRecord& record, std::initializer_list<std::optional<float>> values) {
+  constexpr std::size_t blank_block = 32;
+  static constexpr std::array<char, blank_block> blanks = [] {
+    std::array<char, blank_block> block{};
+    block.fill(' ');
+    return block;
+  }();
+  // The carriage control of a fixed record is a blank: an open line ends.
+  char* const line = buffer_.room(line_end.size() + record.length() + blank_block);
+  if (line_open_) std::memcpy(line, line_end.data(), line_end.size());
+  char* const start = line_open_ ? line + line_end.size() : line;
+  for (std::size_t i = 0; i < record.length(); i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
+  char* at = start - 1;  // the carriage-control column is not shown
+  const std::optional<float>* value = values.begin();
+  for (const FixedRecord::Field& field : record.fields()) {
+    if (value == values.end()) break;
+    at += field.blanks;
+    if (value->has_value()) {
+      put_fixed(at, **value, field.width, field.decimals);
+    } else {
+      put_unshowable(at, field.width);
+    }
+    at += field.width;
+    ++value;
+  }
+  buffer_.commit(static_cast<std::size_t>(std::max(at, start) - line));
+  line_open_ = true;
   if (buffer_.size() >= flush_threshold) flush();
 }
 
@@ -90,13 +126,7 @@ void Console::show_record(const std::string& record) {
   line_open_ = true;
 }
 
-// Appends to the output buffer and keeps the view the fault handler writes
-// from up to date (an append may move the buffer).
-void Console::emit(std::string_view text) {
-  buffer_ += text;
-  buffer_data_ = buffer_.data();
-  buffer_size_ = buffer_.size();
-}
+void Console::emit(std::string_view text) { buffer_.append(text); }
 
 void Console::end_open_line() {
   if (line_open_) emit(line_end);
@@ -108,7 +138,6 @@ void Console::flush() {
   if (!buffer_.empty()) {
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
-    buffer_size_ = 0;
   }
   out_.flush();
   // The stream keeps the error of the system call that failed in errno.

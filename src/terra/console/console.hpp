@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "terra/console/diagnostic_sink.hpp"
+#include "terra/console/fixed_record.hpp"
 #include "terra/console/format.hpp"
 #include "terra/console/list_input.hpp"
+#include "terra/console/output_buffer.hpp"
 
 namespace terra::console {
 
@@ -38,6 +41,11 @@ class Console final : public DiagnosticSink, private CharacterSource {
 
   // Builds the records of format from values and shows them.
   void write(const Format& format, std::initializer_list<Value> values = {}) override;
+
+  // Shows one record of record from values, as write shows the record's
+  // format, but built in place in the output: a field whose value is absent
+  // shows asterisks.
+  void write_fixed(const FixedRecord& record, std::initializer_list<std::optional<float>> values);
 
   // List-directed read (prompt line ended first).
   ReadOutcome read_list(std::initializer_list<ListTarget> targets);
@@ -95,9 +103,7 @@ class Console final : public DiagnosticSink, private CharacterSource {
   int ends_in_a_row_ = 0;       // ends of file at a terminal with nothing typed between
   bool line_open_ = false;
   std::string record_;  // the record being built by write, kept for its capacity
-  std::string buffer_;
-  const char* buffer_data_ = nullptr;
-  std::size_t buffer_size_ = 0;
+  OutputBuffer buffer_;
   bool registered_for_fault_report_ = false;
 };
 

@@ -1,8 +1,6 @@
 #include "terra/console/fields.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -11,10 +9,7 @@ namespace {
 
 constexpr int significant_digits_shown = 7;
 
-constexpr std::array<uint32_t, decimal_digits_held + 1> pow10 = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
-constexpr std::array<uint64_t, decimal_digits_held + 1> pow5 = {1,     5,      25,      125,      625,
-                                                               3'125, 15'625, 78'125, 390'625};
+using fixed_digits::pow10;
 
 // The shown digits of a value: the first `kept` digits of its expansion,
 // rounded half up on the next digit, as an integer of `length` digits; the
@@ -33,17 +28,13 @@ ShownDigits round_half_up(const DecimalDigits& value, int kept) {
   return {digits, kept, value.exponent};
 }
 
-// The text of one field, written in place and from its right end leftwards:
-// the field's width is added to out as blanks, and the text, whose length
-// was checked against the width, ends at the field's last column. Writing
-// from the right takes the shown digits off their integer lowest first.
+// The text of one field, written in place from the field's right end
+// leftwards into columns that are already blank; the text's length was
+// checked against the width. Writing from the right takes the shown digits
+// off their integer lowest first.
 class FieldText {
  public:
-  FieldText(std::string& out, int width) {
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(width), ' ');
-    at_ = out.data() + start + width;
-  }
+  FieldText(char* field, int width) : at_(field + width) {}
   void put(char c) { *--at_ = c; }
   void fill(char c, int count) {
     if (count <= 0) return;
@@ -66,18 +57,40 @@ class FieldText {
   char* at_;
 };
 
-}  // namespace
-
-void append_unshowable(std::string& out, int width) {
-  if (width > 0) out.append(static_cast<std::size_t>(width), '*');
+// The field's width as blanks at the end of out, for a put_* conversion to
+// write over; nothing for a field of no width.
+char* blank_field(std::string& out, int width) {
+  const std::size_t start = out.size();
+  out.append(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return out.data() + start;
 }
 
-void append_fixed(std::string& out, const DecimalDigits& value, int width, int decimals) {
+void put_exponent(char* field, const DecimalDigits& value, int width, int decimals) {
+  ShownDigits shown = round_half_up(value, std::min(decimals, significant_digits_shown));
+  const int e = shown.exponent;
+  const int magnitude = std::abs(e);
+  const bool wide_exponent = magnitude > 99;
+  const int length = (value.negative ? 1 : 0) + 1 + decimals + 4;
+  if (length > width) return put_unshowable(field, width);
+  FieldText text(field, width);
+  text.put(static_cast<char>('0' + magnitude % 10));
+  text.put(static_cast<char>('0' + magnitude / 10 % 10));
+  if (wide_exponent) text.put(static_cast<char>('0' + magnitude / 100 % 10));
+  text.put(e < 0 ? '-' : '+');
+  if (!wide_exponent) text.put('E');
+  text.digits(shown, 1, decimals);
+  text.put('.');
+  if (value.negative) text.put('-');
+}
+
+}  // namespace
+
+void put_fixed(char* field, const DecimalDigits& value, int width, int decimals) {
   if (value.exponent < -decimals) {
     // Below the first decimal: zero, unsigned.
     const int length = decimals == 0 ? 2 : 1 + decimals;
-    if (length > width) return append_unshowable(out, width);
-    FieldText text(out, width);
+    if (length > width) return put_unshowable(field, width);
+    FieldText text(field, width);
     text.fill('0', decimals);
     text.put('.');
     if (decimals == 0) text.put('0');
@@ -89,8 +102,8 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
   const int shown_count = n + (e - value.exponent);
   const bool lone_zero = e == 0 && shown_count == 0;
   const int length = (value.negative ? 1 : 0) + (lone_zero ? 1 : 0) + std::max(e, 0) + 1 + decimals;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
+  if (length > width) return put_unshowable(field, width);
+  FieldText text(field, width);
   text.digits(shown, std::max(e, 0) + 1, shown_count);
   text.fill('0', -e);
   text.put('.');
@@ -99,74 +112,20 @@ void append_fixed(std::string& out, const DecimalDigits& value, int width, int d
   if (value.negative) text.put('-');
 }
 
-void append_exponent(std::string& out, const DecimalDigits& value, int width, int decimals) {
-  ShownDigits shown = round_half_up(value, std::min(decimals, significant_digits_shown));
-  const int e = shown.exponent;
-  const int magnitude = std::abs(e);
-  const bool wide_exponent = magnitude > 99;
-  const int length = (value.negative ? 1 : 0) + 1 + decimals + 4;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
-  text.put(static_cast<char>('0' + magnitude % 10));
-  text.put(static_cast<char>('0' + magnitude / 10 % 10));
-  if (wide_exponent) text.put(static_cast<char>('0' + magnitude / 100 % 10));
-  text.put(e < 0 ? '-' : '+');
-  if (!wide_exponent) text.put('E');
-  text.digits(shown, 1, decimals);
-  text.put('.');
-  if (value.negative) text.put('-');
+void append_unshowable(std::string& out, int width) {
+  if (width > 0) out.append(static_cast<std::size_t>(width), '*');
 }
-
-namespace {
-
-// Fw.d of a value below 10^(7 - d), whose n = e + d shown digits are then at
-// most seven, so every one is kept: they are the value times 10^d, rounded
-// half up on the next digit, and need no decimal exponent. With f the exact
-// floor of |v| 10^(d+1) they are (f + 5) / 10, and f = 0 is |v| < 10^(-d-1),
-// that is e < -d: the unsigned zero. (A value times 10^(d+1) is below 10^8,
-// and its significand times 5^(d+1) below 2^43.)
-constexpr int all_digits_max_decimals = significant_digits_shown;
-constexpr std::array<float, all_digits_max_decimals + 1> all_digits_limit = {1e7f, 1e6f, 1e5f, 1e4f,
-                                                                              1e3f, 1e2f, 1e1f, 1e0f};
-
-bool shows_all_digits(float value, int decimals) {
-  return decimals >= 0 && decimals <= all_digits_max_decimals && std::fabs(value) < all_digits_limit[decimals];
-}
-
-uint32_t floor_times_power_of_ten(float magnitude, int power) {
-  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-  const uint32_t biased = bits >> 23;
-  const uint64_t significand = biased == 0 ? bits : (bits & 0x7fffffu) | 0x800000u;
-  const int shift = (biased == 0 ? -149 : static_cast<int>(biased) - 150) + power;
-  const uint64_t product = significand * pow5[power];
-  if (shift >= 0) return static_cast<uint32_t>(product << shift);
-  return shift > -64 ? static_cast<uint32_t>(product >> -shift) : 0;
-}
-
-void append_fixed_all_digits(std::string& out, float value, int width, int decimals) {
-  const uint32_t with_next = floor_times_power_of_ten(std::fabs(value), decimals + 1);
-  if (with_next == 0) return append_fixed(out, DecimalDigits{0, 0, false}, width, decimals);
-  uint32_t shown = (with_next + 5) / 10;
-  const bool negative = std::signbit(value);
-  int whole_digits = 0;
-  while (decimals + whole_digits < decimal_digits_held && shown >= pow10[decimals + whole_digits]) ++whole_digits;
-  const bool lone_zero = whole_digits == 0 && decimals == 0;
-  const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
-  if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
-  for (int i = 0; i < decimals; ++i, shown /= 10) text.put(static_cast<char>('0' + shown % 10));
-  text.put('.');
-  for (; shown != 0; shown /= 10) text.put(static_cast<char>('0' + shown % 10));
-  if (lone_zero) text.put('0');
-  if (negative) text.put('-');
-}
-
-}  // namespace
 
 void append_fixed(std::string& out, float value, int width, int decimals) {
-  if (!std::isfinite(value)) return append_unshowable(out, width);
-  if (shows_all_digits(value, decimals)) return append_fixed_all_digits(out, value, width, decimals);
-  append_fixed(out, exact_decimal(value), width, decimals);
+  put_fixed(blank_field(out, width), value, width, decimals);
+}
+
+void append_fixed(std::string& out, const DecimalDigits& value, int width, int decimals) {
+  put_fixed(blank_field(out, width), value, width, decimals);
+}
+
+void append_exponent(std::string& out, const DecimalDigits& value, int width, int decimals) {
+  put_exponent(blank_field(out, width), value, width, decimals);
 }
 
 void append_exponent(std::string& out, float value, int width, int decimals) {
@@ -181,7 +140,7 @@ void append_integer(std::string& out, int32_t value, int width) {
   for (uint32_t rest = magnitude / 10; rest != 0; rest /= 10) ++count;
   const int length = count + (negative ? 1 : 0);
   if (length > width) return append_unshowable(out, width);
-  FieldText text(out, width);
+  FieldText text(blank_field(out, width), width);
   ShownDigits shown{magnitude, count, count};
   text.digits(shown, 1, count);
   if (negative) text.put('-');

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "terra/console/decimal.hpp"
+#include "terra/console/fixed_digits.hpp"
 #include "terra/console/format.hpp"
 
 namespace terra::console {
@@ -22,6 +23,9 @@ void append_fixed(std::string& out, float value, int width, int decimals);     /
 void append_exponent(std::string& out, float value, int width, int decimals);  // Ew.d
 void append_integer(std::string& out, int32_t value, int width);               // Iw
 void append_text(std::string& out, std::string_view value, int width);         // Aw
+
+// Fw.d in place, for a record built straight into its output: put_fixed of
+// fixed_digits.hpp.
 
 // The layouts of Fw.d and Ew.d on given digits (the float forms above call
 // these on exact_decimal of their value). The Ew.d exponent has a letter E,

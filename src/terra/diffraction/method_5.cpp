@@ -1,6 +1,8 @@
 #include "terra/diffraction/method_5.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 
@@ -31,6 +33,10 @@ const console::Format extended_root_failed{
     console::lit(" MODE ROOT NOT REFINED IN EXTENDED PRECISION - NO VALUE")};
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
+
+bool same_bits(const Complex& a, const Complex& b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
 // quotient formed and its modulus taken. Nearly every term lies far from the
@@ -63,16 +69,19 @@ Split height_gain(const Complex& t, Real y, AiryW& airy) {
 // over t_k - q^2, its root refined first when the held one is not valid.
 void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
                 console::DiagnosticSink& diagnostics) {
-  if (refine) {
+  if (refine && i >= c.roots_kept) {
     Split w_before, w_prime_before;
-    refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
+    const bool converged = refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
     // The refinement's w belongs to the root before its last correction
     // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
     // there by the factor 1 + q delta, up to tens of per cent, so the height
     // gains divide by w at the root itself.
     c.w_root[i] = airy.airy_w(c.root[i], AiryKind::w1, 0);
-    c.roots_held = i + 1;
+    // A root whose refinement wrote a line is refined again by the next case,
+    // so that the line is written again.
+    if (converged && i == c.roots_kept) c.roots_kept = i + 1;
   }
+  if (refine) c.roots_held = i + 1;
   const Complex& t = c.root[i];
   const CExt w_t = c.w_root[i].mantissa;
   const int32_t n_w = c.w_root[i].exponent;
@@ -155,8 +164,14 @@ void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& 
 
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
                    AiryW& airy, console::DiagnosticSink& diagnostics) {
-  if (flag_m5 == new_case) cache.roots_held = 1;
-  if (flag_m5 == new_case) cache.ext.roots_held = 0;
+  if (flag_m5 == new_case) {
+    cache.roots_held = 1;
+    cache.ext.roots_held = 0;
+    if (!same_bits(norm.q_imp, cache.roots_q)) {
+      cache.roots_kept = 0;
+      cache.roots_q = norm.q_imp;
+    }
+  }
   if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;

@@ -1,0 +1,116 @@
+// A table handed over a row at a time is the table that table() returns:
+// the same rows in the same order, the same end, whether the table is
+// complete, ended by a fault or ends where its distance stops advancing.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "terra/terra.hpp"
+
+namespace terra {
+namespace {
+
+struct Streamed {
+  std::vector<Row> rows;
+  TableEnd end;
+};
+
+Streamed streamed(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
+  Streamed s;
+  s.end = engine.table(range, [&](Row&& row) { s.rows.push_back(std::move(row)); }, accuracy);
+  return s;
+}
+
+void expect_same(const Table& whole, const Streamed& s, const char* name) {
+  EXPECT_TRUE(s.rows == whole.rows) << name;
+  EXPECT_EQ(s.end.status, whole.status) << name;
+  EXPECT_EQ(s.end.fault, whole.fault) << name;
+  EXPECT_EQ(s.end.fault_d_km, whole.fault_d_km) << name;
+  EXPECT_EQ(s.end.stop_lines, whole.stop_lines) << name;
+}
+
+Case overflowing_ground() {
+  // A ground below free space: an overflow at 78 km.
+  Case c;
+  c.freq_mhz = 26.49;
+  c.k_factor = 4;
+  c.sigma_sm = 1.117e-05;
+  c.eps_r = 0.01411;
+  return c;
+}
+
+TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
+  Case high;  // a higher antenna at 10 km over a poor ground: series lines above rows
+  high.freq_mhz = 0.6477;
+  high.sigma_sm = 0.3084;
+  high.eps_r = 66.79;
+  high.h_upper_m = 10000;
+  struct Example {
+    const char* name;
+    Case c;
+    DistanceRange range;
+    Accuracy accuracy;
+  } examples[] = {
+      {"start-up case", Case{}, DistanceRange{}, Accuracy::specified},
+      {"every method, 1 MHz", Case{.freq_mhz = 1, .h_upper_m = 3000}, DistanceRange{1, 37, 4000}, Accuracy::specified},
+      {"diagnostic lines", high, DistanceRange{1, 7, 300}, Accuracy::specified},
+      {"fault at 78 km", overflowing_ground(), DistanceRange{1, 7, 300}, Accuracy::specified},
+      {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}, Accuracy::specified},
+      {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 300, 1500}, Accuracy::exact},
+  };
+  for (const Example& e : examples) {
+    Engine whole_engine, streaming_engine;
+    whole_engine.new_case(e.c);
+    streaming_engine.new_case(e.c);
+    // Twice: what the first table leaves kept is the second's start.
+    for (int pass = 0; pass < 2; ++pass) {
+      const Table whole = whole_engine.table(e.range, e.accuracy);
+      expect_same(whole, streamed(streaming_engine, e.range, e.accuracy), e.name);
+    }
+  }
+  // A list of distances, a fault among them.
+  Engine whole_engine, streaming_engine;
+  whole_engine.new_case(overflowing_ground());
+  streaming_engine.new_case(overflowing_ground());
+  const std::vector<double> d_km{50, 10, 71, 78, 300};
+  Streamed s;
+  s.end = streaming_engine.table(d_km, [&](Row&& row) { s.rows.push_back(std::move(row)); });
+  expect_same(whole_engine.table(d_km), s, "list with a fault");
+  EXPECT_EQ(s.rows.size(), 3u);
+}
+
+// The receiver's own arithmetic is its own: a division by zero in it does not
+// end the table, and a throw ends the table and leaves the engine as after a
+// fault, computing the next table as a fresh engine does.
+TEST(EngineStream, WhatTheReceiverDoesStaysItsOwn) {
+  const Case c{.freq_mhz = 1};
+  const DistanceRange range{100, 100, 3000};
+  Engine fresh;
+  fresh.new_case(c);
+  const Table expected = fresh.table(range);
+
+  Engine engine;
+  engine.new_case(c);
+  volatile double zero = 0;
+  Streamed s;
+  s.end = engine.table(range, [&](Row&& row) {
+    EXPECT_TRUE(std::isinf(1.0 / zero));
+    s.rows.push_back(std::move(row));
+  });
+  expect_same(expected, s, "receiver divides by zero");
+
+  int taken = 0;
+  EXPECT_THROW(engine.table(range,
+                            [&](Row&&) {
+                              if (++taken == 12) throw std::runtime_error("receiver gives up");
+                            }),
+               std::runtime_error);
+  EXPECT_EQ(taken, 12);
+  EXPECT_TRUE(engine.table(range) == expected);
+}
+
+}  // namespace
+}  // namespace terra
