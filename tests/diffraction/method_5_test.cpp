@@ -124,7 +124,15 @@ TEST(Method5, NewHeightsReuseTheRoots) {
   marked.call(flag, raised);
   EXPECT_NEAR(marked.cache.factor[0].re, 0.25 * reference.cache.factor[0].re,
               1e-6 * std::fabs(reference.cache.factor[0].re));
-  // while a new case refines every mode again
+  // and so by a new case while the roots are kept for its q,
+  flag = 1;
+  marked.call(flag, raised);
+  EXPECT_NEAR(marked.cache.factor[0].re, 0.25 * reference.cache.factor[0].re,
+              1e-6 * std::fabs(reference.cache.factor[0].re));
+  // while a new case whose q has changed refines every mode again.
+  const NormParams other_q = norm_for(Complex{0.3f, -0.31f}, 1.0f, 5.0f, 1.0f);
+  flag = 1;
+  marked.call(flag, other_q);
   flag = 1;
   marked.call(flag, raised);
   EXPECT_EQ(marked.cache.factor[0], reference.cache.factor[0]);
@@ -203,6 +211,25 @@ TEST(Method5, ReportsASeriesThatDoesNotConverge) {
   EXPECT_EQ(out.substr(66, 12), " LAST TERM =") << out;
   for (const std::size_t at : {38u, 52u, 78u, 92u}) EXPECT_TRUE(is_e14_6(out.substr(at, 14))) << out;
   EXPECT_TRUE(std::isfinite(w.re) && std::isfinite(w.im));
+}
+
+// A root whose refinement wrote a line is not kept: a new case with the same
+// q refines it again and writes the line again, as a fresh run does. At this q
+// (next to the point where modes 1 and 2 meet, see refine_mode_root_test)
+// neither of the two converges.
+TEST(Method5, ARootThatDidNotConvergeIsRefinedAndReportedAgain) {
+  const NormParams norm = norm_for(Complex{1.63401484f, -0.571998715f}, 1.0f, 0.0f, 0.0f);
+  Method5Run fresh;
+  const Complex w_fresh = fresh.fresh(norm);
+  const std::string lines = fresh.output();
+  ASSERT_NE(lines.find(" FAILED TO CONVERGE ON T( 1)"), std::string::npos) << lines;
+
+  Method5Run again;
+  again.fresh(norm);
+  EXPECT_EQ(again.cache.roots_kept, 0);
+  EXPECT_EQ(again.fresh(norm), w_fresh);
+  // The console defers each line's end to the next record.
+  EXPECT_EQ(again.output(), lines + "\r\n" + lines);
 }
 
 }  // namespace

@@ -114,8 +114,9 @@ void put_fixed(char* field, const DecimalDigits& value, int width, int decimals)
 
 // Fw.d in place: writes the field's text right-justified into the width
 // characters at field, leaving the columns before the text as they are (the
-// caller has made them blank); asterisks fill the whole field.
-inline void put_fixed(char* field, float value, int width, int decimals) {
+// caller has made them blank); asterisks fill the whole field. Always
+// inlined: in a table row the call would cost about as much as the digits.
+[[gnu::always_inline]] inline void put_fixed(char* field, float value, int width, int decimals) {
   using namespace fixed_digits;
   if (!std::isfinite(value)) return put_unshowable(field, width);
   if (!applies(value, decimals)) return put_fixed(field, exact_decimal(value), width, decimals);

@@ -1,6 +1,8 @@
 #include "terra/diffraction/method_5.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 
@@ -32,17 +34,29 @@ const console::Format extended_root_failed{
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 
+bool same_bits(const Complex& a, const Complex& b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
-// quotient formed and its modulus taken. Most terms are far above the limit;
-// |term|^2 against 0.001^2 |sum|^2, squares of stored components exact but
-// for the rounding of two sums, settles those without a quotient: a margin
-// of 1e-9 lies far beyond the few units of 2^-64 by which the two moduli
-// can differ.
+// quotient formed and its modulus taken. Nearly every term lies far from the
+// limit, on one side or the other: |term|^2 against 0.001^2 |sum|^2 settles
+// those without a quotient. The squares of stored components are exact in
+// double precision and their sums round once there, and a margin of 1e-9
+// either side lies far beyond the few units of 2^-53 by which those sums, and
+// of 2^-64 by which the computed |term / sum|, can differ from the exact
+// values: so the answer is always the quotient's. Double precision keeps
+// this test off the x87 unit, which the series' other work already fills.
 bool term_below_limit(const Complex& term, const Complex& sum) {
-  constexpr Ext above_limit_squared = Ext(relative_term_limit) * relative_term_limit * (1 + 1e-9L);
-  const CExt t = term, s = sum;
-  if (t.re * t.re + t.im * t.im > above_limit_squared * (s.re * s.re + s.im * s.im)) return false;
-  return abs(t / s) < relative_term_limit;
+  constexpr double limit_squared = double{relative_term_limit} * double{relative_term_limit};
+  constexpr double above_limit_squared = limit_squared * (1 + 1e-9);
+  constexpr double below_limit_squared = limit_squared * (1 - 1e-9);
+  const double t_re = term.re, t_im = term.im, s_re = sum.re, s_im = sum.im;
+  const double term_squared = t_re * t_re + t_im * t_im;
+  const double sum_squared = s_re * s_re + s_im * s_im;
+  if (term_squared > above_limit_squared * sum_squared) return false;
+  if (term_squared < below_limit_squared * sum_squared) return true;
+  return abs(CExt(term) / CExt(sum)) < relative_term_limit;
 }
 
 // Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
@@ -55,16 +69,19 @@ Split height_gain(const Complex& t, Real y, AiryW& airy) {
 // over t_k - q^2, its root refined first when the held one is not valid.
 void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, AiryW& airy,
                 console::DiagnosticSink& diagnostics) {
-  if (refine) {
+  if (refine && i >= c.roots_kept) {
     Split w_before, w_prime_before;
-    refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
+    const bool converged = refine_mode_root(i, norm.q_imp, c.root[i], w_before, w_prime_before, airy, diagnostics);
     // The refinement's w belongs to the root before its last correction
     // delta. Near a zero of w (large |q|, horizontal polarisation) w changes
     // there by the factor 1 + q delta, up to tens of per cent, so the height
     // gains divide by w at the root itself.
     c.w_root[i] = airy.airy_w(c.root[i], AiryKind::w1, 0);
-    c.roots_held = i + 1;
+    // A root whose refinement wrote a line is refined again by the next case,
+    // so that the line is written again.
+    if (converged && i == c.roots_kept) c.roots_kept = i + 1;
   }
+  if (refine) c.roots_held = i + 1;
   const Complex& t = c.root[i];
   const CExt w_t = c.w_root[i].mantissa;
   const int32_t n_w = c.w_root[i].exponent;
@@ -147,8 +164,14 @@ void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& 
 
 void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, Method5Cache& cache,
                    AiryW& airy, console::DiagnosticSink& diagnostics) {
-  if (flag_m5 == new_case) cache.roots_held = 1;
-  if (flag_m5 == new_case) cache.ext.roots_held = 0;
+  if (flag_m5 == new_case) {
+    cache.roots_held = 1;
+    cache.ext.roots_held = 0;
+    if (!same_bits(norm.q_imp, cache.roots_q)) {
+      cache.roots_kept = 0;
+      cache.roots_q = norm.q_imp;
+    }
+  }
   if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;

@@ -24,6 +24,13 @@ struct Method5Cache {
   std::array<float, max_modes> error_weight_max{};  // the largest of modes 1 ... k
   std::array<float, max_modes> root_abs{};          // the largest |T| of modes 1 ... k
   int32_t roots_held = 0;                    // R: modes 1 ... R have their root for the present case
+  // Modes 1 ... this hold the root (and w at it) that refine_mode_root gives
+  // for the stored q roots_q, refined earlier without a diagnostic line. The
+  // roots depend on q alone, so a new case with the same q (bit for bit)
+  // takes them where it would refine them again: the same values, and no
+  // line lost, since a root whose refinement wrote one is not kept.
+  int32_t roots_kept = 0;
+  Complex roots_q{};
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 
   Method5ExtCache ext;                       // the same series in extended precision

@@ -22,7 +22,7 @@ void write_root_not_converged(console::DiagnosticSink& diagnostics, int32_t s, c
   diagnostics.write(root_not_converged, {s, t.re, t.im, delta.re, delta.im});
 }
 
-void refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
+bool refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
                       console::DiagnosticSink& diagnostics) {
   mode_roots(s, q, t);
   for (int32_t corrections = 1;; ++corrections) {
@@ -34,10 +34,10 @@ void refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& 
     // Newton step for f = w' - q w, f' = t w - q w', both divided by w.
     const Complex delta = (CExt(r) - CExt(q)) / (CExt(t) - CExt(q) * CExt(r));
     t = CExt(t) - CExt(delta);
-    if (abs_sum(CExt(delta) / CExt(t)) < relative_tolerance) return;
+    if (abs_sum(CExt(delta) / CExt(t)) < relative_tolerance) return true;
     if (corrections == max_corrections) {
       write_root_not_converged(diagnostics, s, t, delta);
-      return;
+      return false;
     }
   }
 }

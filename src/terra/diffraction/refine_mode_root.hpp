@@ -14,7 +14,8 @@ namespace terra {
 // relative correction below 5e-6, with at most 20 corrections. w and w' come
 // back split, as evaluated last, at the root before its final correction. After 20 corrections without meeting the
 // tolerance the routine writes one diagnostic line and returns its last root.
-void refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
+// Returns whether the root converged (no line was written).
+bool refine_mode_root(int32_t s, const Complex& q, Complex& t, Split& w, Split& w_prime, AiryW& airy,
                       console::DiagnosticSink& diagnostics);
 
 // The diagnostic of a root that did not converge: the index s, the root after
