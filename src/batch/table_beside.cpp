@@ -11,12 +11,12 @@
 namespace terra::batch {
 namespace {
 
-// Rows a batch, and batches computed ahead of the writing (about 2 MB of
-// rows at most). A thread that has to wait is woken late on a busy machine,
-// so neither should wait often: a table of ten thousand rows fits whole, and
-// a full queue is refilled only once it is half empty.
+// Rows a batch, and batches computed ahead of the writing (about 600 kB of
+// rows at most: fresh pages cost more than a wait). A thread that has to
+// wait is woken late on a busy machine, so neither should wait often: a full
+// queue is refilled only once it is half empty.
 constexpr std::size_t batch_rows = 256;
-constexpr std::size_t batches_ahead = 64;
+constexpr std::size_t batches_ahead = 16;
 
 using Batch = std::vector<Row>;
 
