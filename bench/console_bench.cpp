@@ -27,6 +27,21 @@ void BM_TableRow(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRow);
 
+// The same row as the table writes it: a fixed record built in place.
+void BM_TableRowInPlace(benchmark::State& state) {
+  const FixedRecord row(Format{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)});
+  terra::bench::NullBuffer null;
+  std::ostream out(&null);
+  std::istringstream in;
+  Console console(in, out, false);
+  float d_km = 1.0f;
+  for (auto _ : state) {
+    console.write_fixed(row, {d_km, 69.54321f - d_km * 1e-3f, 86.4567f + d_km * 1e-3f, 72.4512f});
+    d_km += 1.0f;
+  }
+}
+BENCHMARK(BM_TableRowInPlace);
+
 void BM_FixedField(benchmark::State& state) {
   std::string out;
   float v = 12.345678f;

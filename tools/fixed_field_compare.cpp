@@ -1,9 +1,11 @@
 // Compares the Fw.d conversion with the one it replaced (kept below as
 // `previous`, the digit-at-a-time layout from an appended field) over every
 // single-precision bit pattern, both signs, NaNs and infinities included, for
-// the fields of a table row: F9.2, F8.1, F6.1 and F7.2. Prints each field's
-// count of differing texts and the first difference; the exit status is 1 if
-// any differed. A one-off proof for a change of the digit path, not a test.
+// every Fw.d the program declares: those of a table row (F9.2, F8.1, F6.1,
+// F7.2) first, then the prompts', the report header's and the diagnostics'.
+// Prints each field's count of differing texts and the first difference; the
+// exit status is 1 if any differed. A one-off proof for a change of the digit
+// path, not a test.
 // Usage: fixed_field_compare [THREADS], by default 8.
 #include <algorithm>
 #include <array>
@@ -153,7 +155,8 @@ struct Field {
   int width;
   int decimals;
 };
-constexpr std::array<Field, 4> row_fields = {{{9, 2}, {8, 1}, {6, 1}, {7, 2}}};
+constexpr std::array<Field, 11> fields = {
+    {{9, 2}, {8, 1}, {6, 1}, {7, 2}, {4, 1}, {5, 1}, {5, 3}, {6, 3}, {6, 4}, {7, 1}, {8, 3}}};
 
 struct Tally {
   uint64_t differing = 0;
@@ -182,7 +185,7 @@ Tally compare(const Field& field, unsigned index, unsigned threads) {
 int main(int argc, char** argv) {
   const unsigned threads = argc > 1 ? static_cast<unsigned>(std::max(1, std::atoi(argv[1]))) : 8u;
   bool any = false;
-  for (const Field& field : row_fields) {
+  for (const Field& field : fields) {
     std::vector<Tally> tallies(threads);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(differing));
     if (first != 0) std::printf(" (first: bit pattern 0x%08llx)", static_cast<unsigned long long>(first - 1));
     std::printf("\n");
+    std::fflush(stdout);
     any = any || differing != 0;
   }
   return any ? 1 : 0;

@@ -22,6 +22,7 @@ class OutputBuffer {
   void commit(std::size_t n) { size_ += n; }
 
   void append(std::string_view text) {
+    if (text.empty()) return;  // no room asked: the block may not exist yet
     std::memcpy(room(text.size()), text.data(), text.size());
     commit(text.size());
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 #include "terra/diffraction/cexp_split_tables.hpp"
 #include "terra/numeric/complex.hpp"
@@ -11,17 +12,18 @@ namespace terra {
 namespace cexp_split_detail {
 
 // The split exponential's two factors in extended precision, each on an
-// exactly reduced argument: e^r by the x87 instruction for 2^u - 1, cos and
-// sin of the angle within 1/128 of a sixty-fourth of a multiple of pi/2, by
-// a table and short series. Each is within a unit or two of the extended
+// exactly reduced argument: e^r within 1/128 of a sixty-fourth, cos and sin
+// of the angle within 1/128 of a sixty-fourth of a multiple of pi/2, by
+// tables and short series. Each is within a unit or two of the extended
 // format's last bit, like the long double library functions, at a fraction
 // of their cost (those repeat a general argument reduction on every call).
-
-// log2(e) in two pieces: the first has 38 significant bits, so its product
-// with a single-precision value is exact in the extended format; the second
-// holds the next 64 bits.
-constexpr Ext log2_e_hi = 0x1.71547652b8p+0L;
-constexpr Ext log2_e_lo = 0xbf85ddf43ff68349p-106L;
+//
+// A series' correction is below 2^-15 of the result, so double precision
+// carries it with room to spare (its relative error of a few 2^-53 leaves
+// below 2^-67 in the result); the extended format adds it to the table value
+// last. In double precision the series run on the SSE unit beside the x87
+// work, whose count of operations is what bounds the cost of a mode term:
+// the kernel takes a quarter less time than with every series on the x87.
 
 // pi/2 in three pieces (Cody-Waite): the first two have 30 significant bits,
 // so k times either is exact for |k| < 2^24 and the first two subtractions
@@ -34,12 +36,6 @@ constexpr Ext two_over_pi = 0.6366197723675813430755351L;
 
 // Beyond this the quadrant count would no longer fit 24 bits.
 constexpr float reduction_limit = 2.5e7f;
-
-// 2^u - 1 for |u| <= 1 (the instruction's range).
-inline Ext x87_exp2_minus_1(Ext u) {
-  asm("f2xm1" : "+t"(u));
-  return u;
-}
 
 struct CosSin {
   Ext cos, sin;
@@ -61,30 +57,41 @@ inline int32_t nearest_int(Ext x) {
 // omitted terms, h^8/8! and h^9/9!, are below 2^-71 and 2^-74 of their
 // values. The small corrections are added last, so each result keeps the
 // rounding of its table value and of one addition.
+//
+// The series run in double precision on h rounded to double: sin h - h,
+// below 2^-23 |h|, and (cos h - 1) / h^2 = -1/2 + ..., which the extended h^2
+// scales, so that h^2 keeps its extended bits.
 inline CosSin cos_sin_reduced(Ext r) {
   constexpr Ext sixty_fourth = 0.015625L;
   const Ext a = fabsl(r);
   const int32_t j = nearest_int(a * 64);
   const Ext h = a - j * sixty_fourth;
-  const Ext s = h * h;
-  const Ext sin_h = h + (h * s) * (sin_series[0] + s * (sin_series[1] + s * sin_series[2]));
-  const Ext cos_h_minus_1 = s * (cos_series[0] + s * (cos_series[1] + s * cos_series[2]));
+  const double h_d = static_cast<double>(h), s = h_d * h_d;
+  const Ext sin_h = h + Ext{(h_d * s) * (sin_series[0] + s * (sin_series[1] + s * sin_series[2]))};
+  const Ext cos_h_minus_1 = (h * h) * Ext{cos_series[0] + s * (cos_series[1] + s * cos_series[2])};
   const CosSinEntry& t = cos_sin_of_sixty_fourths[j];
   const Ext sin_a = t.sin + (t.sin * cos_h_minus_1 + t.cos * sin_h);
   const Ext cos_a = t.cos + (t.cos * cos_h_minus_1 - t.sin * sin_h);
   return {cos_a, r < 0 ? -sin_a : sin_a};
 }
 
-// e^r for a single-precision |r| < 1, as 2^t with t = r log2(e), |t| < 1.443.
-// r times the first piece of log2(e) is exact; a whole 1 taken out of it
-// (exact too) leaves |u| <= 1 with the second piece added: no
-// single-precision r puts r log2_e_hi within 1e-12 of +-1 (the nearest, the
-// float next to ln 2, leaves 2.7e-9), far more than the second piece adds.
+// e^r for a single-precision |r| < 1: r = j/64 + h with j the nearest
+// sixty-fourth, so |h| <= 1/128, and h is exact in single precision (j/64 is
+// a multiple of the unit in the last place of r, or j = 0 and h = r); then
+// e^r = e^(j/64) + e^(j/64) (e^h - 1) from the table, with e^h - 1 = h + h^2 P
+// and P = (e^h - 1 - h) / h^2 to its term h^5/7! in double precision, where
+// h^2 is exact. The first omitted term, h^8/8!, is below 2^-71 of the
+// result, which keeps the rounding of its table value and of one addition.
 inline Ext exp_below_one(float r) {
-  const Ext t = r * log2_e_hi;
-  const Ext whole = t > 1 ? 1 : t < -1 ? -1 : 0;
-  const Ext power = x87_exp2_minus_1((t - whole) + r * log2_e_lo) + 1;
-  return whole > 0 ? power * 2 : whole < 0 ? power * 0.5L : power;
+  constexpr float sixty_fourth = 0.015625f;
+  const int32_t j = _mm_cvtss_si32(_mm_set_ss(r * 64));  // to nearest; r * 64 is exact
+  const float h = r - static_cast<float>(j) * sixty_fourth;
+  const double h_d = h, s = h_d * h_d;
+  const double p = (exp_series[0] + h_d * exp_series[1]) +
+                   s * ((exp_series[2] + h_d * exp_series[3]) + s * (exp_series[4] + h_d * exp_series[5]));
+  const Ext exp_h_minus_1 = Ext{h} + Ext{s * p};
+  const Ext e_j = exp_of_sixty_fourths[j + 64];
+  return e_j + e_j * exp_h_minus_1;
 }
 
 // cos x and sin x in extended precision for a single-precision x. An angle
@@ -113,8 +120,10 @@ inline CosSin cos_sin(float x) {
 inline Split cexp_split(const Complex& z) {
   using namespace cexp_split_detail;
   const int32_t n = trunc_to_int(z.re);
-  const Real r = z.re - static_cast<Ext>(n);
-  const Ext scale = exp_below_one(r.value());
+  // The fraction of a float and its whole part are floats: this
+  // single-precision difference is exact, the value of Re z - n rounded once.
+  const float r = z.re - static_cast<float>(n);
+  const Ext scale = exp_below_one(r);
   const CosSin angle = cos_sin(z.im);
   return {CExt{scale * angle.cos, scale * angle.sin}, n};
 }

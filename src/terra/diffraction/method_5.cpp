@@ -39,16 +39,24 @@ bool same_bits(const Complex& a, const Complex& b) {
 }
 
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
-// quotient formed and its modulus taken. Most terms are far above the limit;
-// |term|^2 against 0.001^2 |sum|^2, squares of stored components exact but
-// for the rounding of two sums, settles those without a quotient: a margin
-// of 1e-9 lies far beyond the few units of 2^-64 by which the two moduli
-// can differ.
+// quotient formed and its modulus taken. Nearly every term lies far from the
+// limit, on one side or the other: |term|^2 against 0.001^2 |sum|^2 settles
+// those without a quotient. The squares of stored components are exact in
+// double precision and their sums round once there, and a margin of 1e-9
+// either side lies far beyond the few units of 2^-53 by which those sums, and
+// of 2^-64 by which the computed |term / sum|, can differ from the exact
+// values: so the answer is always the quotient's. Double precision keeps
+// this test off the x87 unit, which the series' other work already fills.
 bool term_below_limit(const Complex& term, const Complex& sum) {
-  constexpr Ext above_limit_squared = Ext(relative_term_limit) * relative_term_limit * (1 + 1e-9L);
-  const CExt t = term, s = sum;
-  if (t.re * t.re + t.im * t.im > above_limit_squared * (s.re * s.re + s.im * s.im)) return false;
-  return abs(t / s) < relative_term_limit;
+  constexpr double limit_squared = double{relative_term_limit} * double{relative_term_limit};
+  constexpr double above_limit_squared = limit_squared * (1 + 1e-9);
+  constexpr double below_limit_squared = limit_squared * (1 - 1e-9);
+  const double t_re = term.re, t_im = term.im, s_re = sum.re, s_im = sum.im;
+  const double term_squared = t_re * t_re + t_im * t_im;
+  const double sum_squared = s_re * s_re + s_im * s_im;
+  if (term_squared > above_limit_squared * sum_squared) return false;
+  if (term_squared < below_limit_squared * sum_squared) return true;
+  return abs(CExt(term) / CExt(sum)) < relative_term_limit;
 }
 
 // Height gain w(t - y) of an antenna at normalised height y > 0, in split form.
