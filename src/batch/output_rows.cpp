@@ -1,12 +1,14 @@
 #include "batch/output_rows.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include "batch/csv.hpp"
-#include "batch/number_text.hpp"
 #include "batch/output_file.hpp"
+#include "batch/shortest_float.hpp"
 #include "batch/table_records.hpp"
 #include "batch/values.hpp"
 #include "terra/polarisation_names.hpp"
@@ -87,10 +89,17 @@ const Column exact_columns[] = {
      [](const CaseRequest&, const OutputRow& r) -> Cell { return r.exact ? Cell{int{r.exact->within_domain}} : Cell{}; }},
 };
 
-std::vector<const Column*> columns(const OutputLayout& layout) {
+// The columns of the case, the same on each of its rows.
+std::vector<const Column*> case_columns(const OutputLayout& layout) {
   std::vector<const Column*> chosen{&case_column};
   if (layout.inputs)
     for (const Column& column : input_columns) chosen.push_back(&column);
+  return chosen;
+}
+
+// The columns of each row's own values.
+std::vector<const Column*> row_value_columns(const OutputLayout& layout) {
+  std::vector<const Column*> chosen;
   for (const Column& column : row_columns) chosen.push_back(&column);
   if (layout.accuracy == Accuracy::exact)
     for (const Column& column : exact_columns) chosen.push_back(&column);
@@ -114,16 +123,59 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// A number of an exact row is a double; of any other row a stored float.
-void append_number(std::string& out, double value, bool exact) {
-  if (exact) append_shortest_double(out, value);
-  else append_shortest(out, value);
-}
+// The cells of a line are gathered in a fixed buffer and appended to the
+// text at once: a number then costs its conversion, not a string's append.
+class Line {
+ public:
+  explicit Line(std::string& out) : out_(out) {}
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
 
-void append_integer(std::string& out, int value) {
-  char text[16];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+  void put(char c) {
+    make_room(1);
+    *end_++ = c;
+  }
+  void put(std::string_view text) {
+    if (text.size() > room()) {
+      text_so_far() += text;
+      return;
+    }
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  // A number of an exact row is a double; of any other row a stored float.
+  void put_number(double value, bool exact) {
+    make_room(number_room);
+    end_ = exact ? std::to_chars(end_, end_ + number_room, value).ptr : write_shortest(end_, static_cast<float>(value));
+  }
+  void put_integer(int value) {
+    make_room(number_room);
+    end_ = std::to_chars(end_, end_ + number_room, value).ptr;
+  }
+  // The text with the line so far, for a cell written into it directly.
+  std::string& text_so_far() {
+    flush();
+    return out_;
+  }
+  void flush() {
+    out_.append(buffer_, end_);
+    end_ = buffer_;
+  }
+
+ private:
+  // A double's shortest text takes at most 24 characters; write_shortest
+  // asks for its own room.
+  static constexpr std::size_t number_room = std::max<std::size_t>(32, shortest_float_length);
+
+  std::size_t room() const { return static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_); }
+  void make_room(std::size_t n) {
+    if (room() < n) flush();
+  }
+
+  std::string& out_;
+  char buffer_[512];
+  char* end_ = buffer_;
+};
 
 // The text of a text cell, whichever of its two forms it takes.
 std::optional<std::string_view> text_of(const Cell& cell) {
@@ -132,17 +184,19 @@ std::optional<std::string_view> text_of(const Cell& cell) {
   return std::nullopt;
 }
 
-void append_csv_cell(std::string& out, const Cell& cell, bool exact) {
-  if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
-  else if (const auto* code = std::get_if<int>(&cell)) append_integer(out, *code);
-  else if (const auto text = text_of(cell)) append_csv_field(out, *text);
+void append_cell(Line& line, OutputFormat format, const Cell& cell, bool exact) {
+  if (const auto* value = std::get_if<double>(&cell)) line.put_number(*value, exact);
+  else if (const auto* code = std::get_if<int>(&cell)) line.put_integer(*code);
+  else if (const auto text = text_of(cell))
+    format == OutputFormat::csv ? append_csv_field(line.text_so_far(), *text)
+                                : append_json_string(line.text_so_far(), *text);
+  else if (format == OutputFormat::jsonl) line.put("null");
 }
 
-void append_json_cell(std::string& out, const Cell& cell, bool exact) {
-  if (const auto* value = std::get_if<double>(&cell)) append_number(out, *value, exact);
-  else if (const auto* code = std::get_if<int>(&cell)) append_integer(out, *code);
-  else if (const auto text = text_of(cell)) append_json_string(out, *text);
-  else out += "null";
+std::string json_key(std::string_view name) {
+  std::string key;
+  append_json_string(key, name);
+  return key + ':';
 }
 
 }  // namespace
@@ -159,19 +213,38 @@ OutputRow output_row(const MixedPathRow& row) {
 std::string output_header(const OutputLayout& layout) {
   if (layout.format != OutputFormat::csv) return {};
   std::string header;
-  for (const Column* column : columns(layout)) {
-    if (!header.empty()) header += ',';
-    header += column->name;
+  for (const auto& chosen : {case_columns(layout), row_value_columns(layout)}) {
+    for (const Column* column : chosen) {
+      if (!header.empty()) header += ',';
+      header += column->name;
+    }
   }
   return header + "\n";
 }
 
 RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, TextSink take_block)
-    : out_(out), layout_(layout), spec_(spec), columns_(columns(layout)), take_block_(std::move(take_block)) {
+    : out_(out), layout_(layout), spec_(spec), columns_(row_value_columns(layout)), take_block_(std::move(take_block)) {
   // A block and a long row's room beyond it, so that a streamed table never
   // grows its text.
   if (take_block_) out_.reserve(output_block_size + 4096);
-  if (layout.format == OutputFormat::table) append_table_header(out_, record_, spec_);
+  if (layout.format == OutputFormat::table) {
+    append_table_header(out_, record_, spec_);
+    return;
+  }
+  // The case's cells, written once, each row's line to start with them.
+  for (const bool exact : {false, true}) {
+    std::string& start = line_start_[exact];
+    Line line(start);
+    if (layout.format == OutputFormat::jsonl) line.put('{');
+    for (const Column* column : case_columns(layout)) {
+      if (layout.format == OutputFormat::jsonl) line.put(json_key(column->name));
+      append_cell(line, layout.format, column->value(spec_, OutputRow{}), exact);
+      line.put(',');
+    }
+    line.flush();
+  }
+  if (layout.format == OutputFormat::jsonl)
+    for (const Column* column : columns_) json_keys_.push_back(json_key(column->name));
 }
 
 void RowWriter::write(const OutputRow& row) {
@@ -179,22 +252,16 @@ void RowWriter::write(const OutputRow& row) {
     append_table_row(out_, record_, row);
   } else {
     const bool exact = row.exact.has_value();
-    if (layout_.format == OutputFormat::csv) {
-      for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (i > 0) out_ += ',';
-        append_csv_cell(out_, columns_[i]->value(spec_, row), exact);
-      }
-    } else {
-      out_ += '{';
-      for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (i > 0) out_ += ',';
-        append_json_string(out_, columns_[i]->name);
-        out_ += ':';
-        append_json_cell(out_, columns_[i]->value(spec_, row), exact);
-      }
-      out_ += '}';
+    const bool jsonl = layout_.format == OutputFormat::jsonl;
+    Line line(out_);
+    line.put(line_start_[exact]);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) line.put(',');
+      if (jsonl) line.put(json_keys_[i]);
+      append_cell(line, layout_.format, columns_[i]->value(spec_, row), exact);
     }
-    out_ += '\n';
+    line.put(jsonl ? "}\n" : "\n");
+    line.flush();
   }
   if (take_block_ && out_.size() >= output_block_size) {
     take_block_(out_);

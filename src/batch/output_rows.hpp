@@ -67,7 +67,9 @@ class RowWriter {
   std::string& out_;
   const OutputLayout& layout_;
   const CaseRequest& spec_;
-  std::vector<const Column*> columns_;
+  std::vector<const Column*> columns_;  // of the row's own values
+  std::string line_start_[2];           // the case's cells, for a row not exact and exact
+  std::vector<std::string> json_keys_;  // of columns_
   TextSink take_block_;
   std::string record_;  // the console table's record buffer
 };

@@ -104,10 +104,12 @@ int run_batch(int argc, const char* const* argv) {
     std::vector<Engine> engines(jobs);
     std::vector<std::optional<CaseOutcome>> outcomes(entries.size());
     Progress progress(entries.size(), isatty(STDERR_FILENO) == 1);
-    // A single case is computed on this thread and its lines are written as
-    // its rows come, never held whole; the cases of a file are held each until
-    // its turn. A case's messages follow its lines.
+    // A single case's lines are written as its rows come, never held whole,
+    // its rows computed beside the writing unless one thread is asked for;
+    // the cases of a file are held each until its turn. A case's messages
+    // follow its lines.
     TextSink stream_lines;
+    const bool compute_beside = entries.size() == 1 && command.jobs > 1;
     if (entries.size() == 1) {
       stream_lines = [&](std::string_view lines) {
         write_header();
@@ -118,7 +120,7 @@ int run_batch(int argc, const char* const* argv) {
         entries.size(), jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry& entry = entries[item];
-          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines)
+          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
                                       : refused_case(entry);
         },
         [&](std::size_t item) {

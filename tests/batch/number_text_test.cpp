@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,25 +57,6 @@ TEST(BatchNumberText, ReadBackGivesTheConsolesTextInEveryTranscriptAndSweepTable
     expect_console_text(transcript_file(std::string(name) + ".in"), name);
   }
   for (const SweepCase& c : sweep_cases()) expect_console_text(c.typed, c.name);
-}
-
-// Whole numbers take a path of their own: the general conversion's text, the
-// fixed form unless the scientific one is shorter, around every change of
-// form and at the ends of the path. (Every single-precision value has been
-// compared with the general conversion, by a check outside the suite.)
-TEST(BatchNumberText, WholeNumbersAsTheGeneralConversionWritesThem) {
-  std::vector<float> values{1, 2, 9, 10, 99, 100, 10000, 16777215, 16777216, 16777218, 0.5f, 0, -0.0f};
-  for (float power = 1; power < 2e7f; power *= 10)
-    for (const float factor : {1.0f, 1.2f, 1.23f, 1.234f, 9.0f, 9.99f})
-      for (const float sign : {1.0f, -1.0f}) values.push_back(sign * power * factor);
-  for (std::uint32_t whole = 1; whole < (1u << 24); whole += 997) values.push_back(static_cast<float>(whole));
-  for (const float value : values) {
-    std::string text;
-    batch::append_shortest(text, value);
-    char expected[32];
-    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
-    EXPECT_EQ(text, std::string(expected, end)) << value;
-  }
 }
 
 }  // namespace

@@ -40,9 +40,10 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
   return pairs;
 }();
 
-// Whether Fw.d shows every digit of value this way.
+// Whether Fw.d shows every digit of value this way (never for an infinity
+// or a NaN, which fail the comparison).
 inline bool applies(float value, int decimals) {
-  return decimals >= 0 && decimals <= max_decimals && std::fabs(value) < limit[decimals];
+  return static_cast<unsigned>(decimals) <= max_decimals && std::fabs(value) < limit[decimals];
 }
 
 // floor(magnitude 10^power), exactly: the significand times 5^power, shifted
@@ -96,6 +97,7 @@ char* put_decimals(char* at, uint32_t& shown) {
   return at;
 }
 
+// The same for d known only at run time: the case of each D in turn.
 template <int... D>
 char* put_decimals(char* at, uint32_t& shown, int decimals, std::integer_sequence<int, D...>) {
   ((decimals == D ? (at = put_decimals<D>(at, shown), true) : false) || ...);
@@ -118,8 +120,10 @@ void put_fixed(char* field, const DecimalDigits& value, int width, int decimals)
 // inlined: in a table row the call would cost about as much as the digits.
 [[gnu::always_inline]] inline void put_fixed(char* field, float value, int width, int decimals) {
   using namespace fixed_digits;
-  if (!std::isfinite(value)) return put_unshowable(field, width);
-  if (!applies(value, decimals)) return put_fixed(field, exact_decimal(value), width, decimals);
+  if (!applies(value, decimals)) {
+    if (!std::isfinite(value)) return put_unshowable(field, width);
+    return put_fixed(field, exact_decimal(value), width, decimals);
+  }
   const uint32_t with_next = floor_times_power_of_ten(std::fabs(value), decimals + 1);
   if (with_next == 0) return put_fixed(field, DecimalDigits{0, 0, false}, width, decimals);
   uint32_t shown = (with_next + 5) / 10;

@@ -1,0 +1,80 @@
+// A table computed beside its writing is the table computed in line: the
+// same rows in the same order and the same end, for a table longer than
+// the batches handed over, one that faults, and one refused; a receiver
+// that throws stops the computing and its exception comes out.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "batch/table_beside.hpp"
+
+namespace terra::batch {
+namespace {
+
+struct Taken {
+  std::vector<Row> rows;
+  TableEnd end;
+};
+
+Taken in_line(const Case& c, const DistanceRange& range) {
+  Engine engine;
+  engine.new_case(c);
+  Taken taken;
+  taken.end = engine.table(range, [&](Row&& row) { taken.rows.push_back(std::move(row)); });
+  return taken;
+}
+
+Taken beside(Engine& engine, const DistanceRange& range) {
+  Taken taken;
+  taken.end = table_beside(engine, range, [&](Row&& row) { taken.rows.push_back(std::move(row)); },
+                           Accuracy::specified);
+  return taken;
+}
+
+TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
+  Case overflowing;  // a ground below free space: an overflow at 78 km
+  overflowing.freq_mhz = 26.49;
+  overflowing.k_factor = 4;
+  overflowing.sigma_sm = 1.117e-05;
+  overflowing.eps_r = 0.01411;
+  struct Example {
+    const char* name;
+    Case c;
+    DistanceRange range;
+  } examples[] = {
+      {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
+      {"fault at 78 km", overflowing, DistanceRange{1, 0.5, 300}},
+      {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}},
+  };
+  for (const Example& e : examples) {
+    const Taken expected = in_line(e.c, e.range);
+    Engine engine;
+    engine.new_case(e.c);
+    const Taken got = beside(engine, e.range);
+    EXPECT_TRUE(got.rows == expected.rows) << e.name;
+    EXPECT_TRUE(got.end == expected.end) << e.name;
+  }
+  Engine engine;
+  EXPECT_THROW(beside(engine, DistanceRange{1, -1, 10}), InvalidInput);
+}
+
+TEST(TableBeside, AReceiverThatThrowsStopsTheTable) {
+  Engine engine;
+  engine.new_case(Case{.freq_mhz = 1});
+  std::size_t taken = 0;
+  EXPECT_THROW(table_beside(
+                   engine, DistanceRange{1, 1, 10000},
+                   [&](Row&&) {
+                     if (++taken == 3000) throw std::runtime_error("write failed");
+                   },
+                   Accuracy::specified),
+               std::runtime_error);
+  EXPECT_EQ(taken, 3000u);
+  // The engine goes on as after a fault.
+  const DistanceRange short_range{100, 100, 1000};
+  EXPECT_TRUE(beside(engine, short_range).rows == in_line(Case{.freq_mhz = 1}, short_range).rows);
+}
+
+}  // namespace
+}  // namespace terra::batch
