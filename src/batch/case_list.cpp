@@ -1,8 +1,9 @@
 #include "batch/case_list.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "batch/csv.hpp"
 #include "batch/values.hpp"
@@ -10,32 +11,26 @@
 namespace terra::batch {
 namespace {
 
-using Apply = std::function<void(Case&, DistanceRange&)>;
-using Reader = Apply (*)(std::string_view text);
 
-// A number for one member of the case or of its distance range.
 template <double Case::*member>
-Apply case_number(std::string_view text) {
-  return [value = parse_number(text)](Case& c, DistanceRange&) { c.*member = value; };
+void case_number(std::string_view text, Case& c, DistanceRange&) {
+  c.*member = parse_number(text);
 }
 template <double DistanceRange::*member>
-Apply range_number(std::string_view text) {
-  return [value = parse_number(text)](Case&, DistanceRange& range) { range.*member = value; };
+void range_number(std::string_view text, Case&, DistanceRange& range) {
+  range.*member = parse_number(text);
 }
 
-Apply polarisation(std::string_view text) {
-  return [value = parse_polarisation(text)](Case& c, DistanceRange&) { c.polarisation = value; };
-}
+void polarisation(std::string_view text, Case& c, DistanceRange&) { c.polarisation = parse_polarisation(text); }
 
-Apply ground(std::string_view text) {
-  return [value = parse_ground(text)](Case& c, DistanceRange&) {
-    c.sigma_sm = value.sigma_sm;
-    c.eps_r = value.eps_r;
-  };
+void ground(std::string_view text, Case& c, DistanceRange&) {
+  const GroundConstants constants = parse_ground(text);
+  c.sigma_sm = constants.sigma_sm;
+  c.eps_r = constants.eps_r;
 }
 
 // How each value of a case is read, by its column name.
-const std::map<std::string_view, Reader> column_readers{
+const std::map<std::string_view, ValueReader> column_readers{
     {"freq", case_number<&Case::freq_mhz>},     {"erp", case_number<&Case::erp_kw>},
     {"pol", polarisation},                      {"k", case_number<&Case::k_factor>},
     {"sigma", case_number<&Case::sigma_sm>},    {"eps", case_number<&Case::eps_r>},
@@ -44,42 +39,25 @@ const std::map<std::string_view, Reader> column_readers{
     {"d_step", range_number<&DistanceRange::step_km>}, {"d_max", range_number<&DistanceRange::last_km>},
 };
 
-// The columns whose values an option or a column sets.
-std::vector<std::string> columns_set(std::string_view option_or_column) {
-  if (option_or_column.starts_with("--")) option_or_column.remove_prefix(2);
-  if (option_or_column == "heights") return {"h_lower", "h_upper"};
-  if (option_or_column == "dist") return {"d_min", "d_step", "d_max"};
-  if (option_or_column == "ground") return {"sigma", "eps"};
-  return {std::string(option_or_column)};
-}
-
 // The value of an option: --heights and --dist set several members, the
 // others one column's.
-Apply read_option(const std::string& option, std::string_view text) {
+void read_option(const std::string& option, std::string_view text, Case& c, DistanceRange& range) {
   if (option == "--heights") {
     const Heights heights = parse_heights(text);
-    return [heights](Case& c, DistanceRange&) {
-      c.h_lower_m = heights.lower_m;
-      c.h_upper_m = heights.upper_m;
-    };
+    c.h_lower_m = heights.lower_m;
+    c.h_upper_m = heights.upper_m;
+  } else if (option == "--dist") {
+    range = parse_distances(text, DistanceRange{}.step_km);
+  } else {
+    column_readers.at(option.substr(2))(text, c, range);
   }
-  if (option == "--dist") {
-    const DistanceRange range = parse_distances(text, DistanceRange{}.step_km);
-    return [range](Case&, DistanceRange& r) { r = range; };
-  }
-  return column_readers.at(option.substr(2))(text);
-}
-
-void apply(CaseRequest& spec, GivenValue given) {
-  given.apply(spec.inputs, spec.range);
-  spec.given.push_back(std::move(given));
 }
 
 // Columns that set the ground; a mixed path gives the grounds instead.
 bool sets_ground(std::string_view column) { return column == "ground" || column == "sigma" || column == "eps"; }
 
-std::vector<std::string> header_errors(const std::vector<std::string>& columns, const std::string& at_line,
-                                       const CaseRequest& base) {
+std::vector<std::string> errors_of_header(const std::vector<std::string>& columns, const std::string& at_line,
+                                          const CaseRequest& base) {
   std::vector<std::string> errors;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string& column = columns[i];
@@ -95,40 +73,6 @@ std::vector<std::string> header_errors(const std::vector<std::string>& columns, 
   return errors;
 }
 
-// The case of one line: the base case changed by the line's values.
-CaseEntry line_case(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
-                    int line_number, const std::string& at_line, const CaseRequest& base) {
-  CaseEntry entry;
-  CaseRequest spec = base;
-  spec.label = std::to_string(line_number);
-  spec.origin = at_line;
-  if (fields.size() > columns.size())
-    entry.errors.push_back(at_line + ": " + std::to_string(fields.size()) + " values, but the header names " +
-                           std::to_string(columns.size()) + " columns");
-  const std::size_t given = std::min(fields.size(), columns.size());
-  const auto ground_column = std::ranges::find(columns, "ground") - columns.begin();
-  const bool ground_named =
-      static_cast<std::size_t>(ground_column) < given && !trim(fields[static_cast<std::size_t>(ground_column)]).empty();
-  for (std::size_t i = 0; i < given; ++i) {
-    const std::string_view value = trim(fields[i]);
-    if (value.empty()) continue;
-    const std::string where = at_line + ", column " + std::to_string(i + 1) + " (" + columns[i] + ")";
-    if (columns[i] == "id") {
-      spec.label = std::string(value);
-    } else if (ground_named && (columns[i] == "sigma" || columns[i] == "eps")) {
-      entry.errors.push_back(where + ": give the ground either by name or by sigma and eps, not both");
-    } else {
-      try {
-        apply(spec, {where, columns_set(columns[i]), column_readers.at(columns[i])(value)});
-      } catch (const BadValue& bad) {
-        entry.errors.push_back(where + ": " + bad.what());
-      }
-    }
-  }
-  if (entry.errors.empty()) entry.spec = std::move(spec);
-  return entry;
-}
-
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -141,9 +85,10 @@ CaseEntry options_case(const Command& command) {
       if (option == "--path") {
         spec.path = parse_path(text);
         spec.path_text = text;
-        spec.given.push_back({option, {"path"}, [](Case&, DistanceRange&) {}});
+        spec.given.push_back({option});
       } else {
-        apply(spec, {option, columns_set(option), read_option(option, text)});
+        read_option(option, text, spec.inputs, spec.range);
+        spec.given.push_back({option});
       }
     } catch (const BadValue& bad) {
       entry.errors.push_back(option + ": " + bad.what());
@@ -158,9 +103,9 @@ CaseEntry options_case(const Command& command) {
   return entry;
 }
 
-CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
-  CaseFile file;
-  std::vector<std::string> columns;
+CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
+    : name_(std::move(name)), base_(std::move(base)) {
+  bool header_read = false;
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -171,28 +116,80 @@ CaseFile read_case_file(std::string_view text, const std::string& name, const Ca
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
-    const std::string at_line = name + " line " + std::to_string(line_number);
+    if (header_read) {
+      lines_.push_back({line, line_number});
+      continue;
+    }
+    const std::string at_line = name_ + " line " + std::to_string(line_number);
     std::vector<std::string> fields;
     try {
       fields = split_csv_line(line);
     } catch (const BadValue& bad) {
-      const std::string message = at_line + ": " + bad.what();
-      if (columns.empty()) {
-        file.header_errors.push_back(message);
-        return file;
-      }
-      file.entries.push_back({std::nullopt, {message}});
-      continue;
+      header_errors_.push_back(at_line + ": " + bad.what());
+      return;
     }
-    if (columns.empty()) {
-      for (const std::string& field : fields) columns.emplace_back(trim(field));
-      file.header_errors = header_errors(columns, at_line, base);
-      if (!file.header_errors.empty()) return file;
+    for (const std::string& field : fields) columns_.emplace_back(trim(field));
+    header_errors_ = errors_of_header(columns_, at_line, base_);
+    if (!header_errors_.empty()) return;
+    for (const std::string& column : columns_) {
+      const auto reader = column_readers.find(column);
+      readers_.push_back(reader == column_readers.end() ? nullptr : reader->second);
+    }
+    ground_column_ = static_cast<std::size_t>(std::ranges::find(columns_, "ground") - columns_.begin());
+    header_read = true;
+  }
+  if (!header_read) header_errors_.push_back(name_ + ": no header line naming the columns");
+}
+
+// The base case changed by the line's values.
+CaseEntry CaseLines::entry(std::size_t i) const {
+  const Line& line = lines_[i];
+  CaseEntry entry;
+  std::string at_line = name_ + " line " + std::to_string(line.number);
+  std::vector<std::string> fields;
+  try {
+    fields = split_csv_line(line.text);
+  } catch (const BadValue& bad) {
+    entry.errors.push_back(at_line + ": " + bad.what());
+    return entry;
+  }
+  CaseRequest spec = base_;
+  spec.label = std::to_string(line.number);
+  spec.origin = std::move(at_line);
+  if (fields.size() > columns_.size())
+    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
+                           std::to_string(columns_.size()) + " columns");
+  const std::size_t given = std::min(fields.size(), columns_.size());
+  const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();
+  spec.given.reserve(spec.given.size() + given);
+  for (std::size_t column = 0; column < given; ++column) {
+    const std::string_view value = trim(fields[column]);
+    if (value.empty()) continue;
+    const std::string& name = columns_[column];
+    const GivenValue at{name, static_cast<int>(column + 1)};
+    if (name == "id") {
+      spec.label = std::string(value);
+    } else if (ground_named && (name == "sigma" || name == "eps")) {
+      entry.errors.push_back(spec.where(at) + ": give the ground either by name or by sigma and eps, not both");
     } else {
-      file.entries.push_back(line_case(fields, columns, line_number, at_line, base));
+      try {
+        readers_[column](value, spec.inputs, spec.range);
+        spec.given.push_back(at);
+      } catch (const BadValue& bad) {
+        entry.errors.push_back(spec.where(at) + ": " + bad.what());
+      }
     }
   }
-  if (columns.empty()) file.header_errors.push_back(name + ": no header line naming the columns");
+  if (entry.errors.empty()) entry.spec = std::move(spec);
+  return entry;
+}
+
+CaseFile read_case_file(std::string_view text, const std::string& name, const CaseRequest& base) {
+  const CaseLines lines(text, name, base);
+  CaseFile file;
+  file.header_errors = lines.header_errors();
+  file.entries.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) file.entries.push_back(lines.entry(i));
   return file;
 }
 

@@ -77,11 +77,11 @@ std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal)
     if (field != refusal.field()) continue;
     // The value given last is the one the case holds.
     for (auto given = spec.given.rbegin(); given != spec.given.rend(); ++given)
-      if (std::ranges::find(given->sets, column) != given->sets.end()) return given->where;
+      if (given->sets(column)) return spec.where(*given);
     // A higher height left at its default is refused against the lower one given.
     if (column == "h_upper")
       for (auto given = spec.given.rbegin(); given != spec.given.rend(); ++given)
-        if (std::ranges::find(given->sets, "h_lower") != given->sets.end()) return given->where;
+        if (given->sets("h_lower")) return spec.where(*given);
   }
   return spec.origin;
 }

@@ -1,82 +1,98 @@
 #include "batch/job_pool.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace terra::batch {
+namespace {
+
+// Each item in turn on the calling thread: with one job there is no thread
+// to hand items to, and a hand-over costs more than a short item.
+void run_in_turn(std::size_t count, const std::function<void(std::size_t worker, std::size_t item)>& compute,
+                 const std::function<void(std::size_t item)>& deliver,
+                 const std::function<void(std::size_t delivered)>& tick) {
+  for (std::size_t item = 0; item < count; ++item) {
+    compute(0, item);
+    deliver(item);
+    tick(item + 1);
+  }
+}
+
+}  // namespace
 
 void run_jobs(std::size_t count, std::size_t jobs,
               const std::function<void(std::size_t worker, std::size_t item)>& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick) {
-  if (count == 1) {
-    // One item has nothing to run beside it: no thread is started for it.
-    compute(0, 0);
-    deliver(0);
-    return tick(1);
-  }
+  if (count <= 1 || jobs <= 1) return run_in_turn(count, compute, deliver, tick);
   // Items started beyond the delivered ones, sixteen a worker, so that short
-  // items do not leave the workers waiting for room; the delivery wakes for a
-  // batch of finished items, not for each.
+  // items do not leave the workers waiting for room.
   const std::size_t ahead = std::max<std::size_t>(16 * jobs, 64);
-  const std::size_t batch = ahead / 4;
+  // Items are taken and marked finished without the lock: with short items,
+  // a lock taken twice an item by every worker is contended more than it is
+  // held. The lock serves the two waits only: a worker's for room ahead of
+  // the delivery, and the delivery's for the item it needs next.
   std::mutex mutex;
-  // Two conditions, so that an event wakes only who waits for it: a worker
-  // waits for room ahead of the delivery, the delivery for its next batch.
-  // (One condition woken on every event has every thread contend for the
-  // lock twice per item, which costs more than a short case.)
   std::condition_variable room;
   std::condition_variable finished;
-  std::size_t next = 0;       // next item to start
-  std::size_t delivered = 0;  // items delivered
-  std::vector<char> done(count, 0);
-  std::exception_ptr failure;
-  bool stopping = false;
+  std::atomic<std::size_t> next{0};       // next item to start
+  std::atomic<std::size_t> delivered{0};  // items delivered; changed under the lock
+  const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]());
+  // The item whose end the delivery waits for; count when it waits for none.
+  // Set under the lock; a worker that finishes it wakes the delivery under the
+  // lock. With both the mark and this index sequentially consistent, either
+  // the worker sees the wait or the delivery sees the mark, so no wake is lost.
+  std::atomic<std::size_t> awaited{count};
+  std::atomic<bool> stopping{false};
+  std::exception_ptr failure;  // under the lock
 
-  // The end of the run of finished items from the delivery, looked at as far
-  // as a batch beyond it.
-  auto finished_until = [&](std::size_t limit) {
-    std::size_t end = delivered;
-    while (end < limit && done[end]) ++end;
-    return end;
+  auto fail = [&](std::exception_ptr error) {
+    {
+      std::lock_guard lock(mutex);
+      if (!failure) failure = error;
+      stopping = true;
+    }
+    room.notify_all();
+    finished.notify_all();
   };
-  auto batch_ready = [&] {
-    const std::size_t limit = std::min(count, delivered + batch);
-    return finished_until(limit) == limit;
+
+  // Item `item`, taken by worker `worker`: computed and marked finished, or
+  // false after a failure.
+  auto compute_item = [&](std::size_t worker, std::size_t item) {
+    try {
+      compute(worker, item);
+    } catch (...) {
+      fail(std::current_exception());
+      return false;
+    }
+    done[item] = true;
+    if (awaited.load() == item) {
+      std::lock_guard lock(mutex);
+      finished.notify_one();
+    }
+    return true;
   };
 
   auto work = [&](std::size_t worker) {
     for (;;) {
-      std::size_t item;
-      {
+      const std::size_t item = next.fetch_add(1);
+      if (item >= count) return;
+      if (item >= delivered.load() + ahead) {
         std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return stopping || next >= count || next < delivered + ahead; });
-        if (stopping || next >= count) return;
-        item = next++;
+        room.wait(lock, [&] { return stopping || item < delivered.load() + ahead; });
       }
-      try {
-        compute(worker, item);
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stopping = true;
-        room.notify_all();
-        finished.notify_all();
-        return;
-      }
-      std::lock_guard lock(mutex);
-      done[item] = 1;
-      if (item < delivered + batch && batch_ready()) finished.notify_one();
+      if (stopping || !compute_item(worker, item)) return;
     }
   };
 
   std::vector<std::jthread> workers;
-  for (std::size_t worker = 0; worker < jobs; ++worker) workers.emplace_back(work, worker);
   auto stop = [&] {
     {
       std::lock_guard lock(mutex);
@@ -86,25 +102,38 @@ void run_jobs(std::size_t count, std::size_t jobs,
     workers.clear();  // joins
   };
 
+  // The calling thread is the last worker as well as the delivery: it
+  // delivers whatever is finished, and when nothing is, computes an item
+  // rather than sleep until one is (a wake-up costs more than a short item);
+  // it waits only when every item has been started or none has room.
+  const std::size_t own_worker = jobs - 1;
   try {
-    while (delivered < count) {
-      std::size_t end;
-      {
-        std::unique_lock lock(mutex);
-        finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || batch_ready(); });
-        if (failure) break;
-        // After a wait for a whole batch, what is finished goes out.
-        end = finished_until(count);
-      }
-      for (std::size_t item = delivered; item < end; ++item) deliver(item);
-      if (end > delivered) {
+    for (std::size_t worker = 0; worker < own_worker; ++worker) workers.emplace_back(work, worker);
+    while (delivered < count && !stopping) {
+      const std::size_t from = delivered;
+      std::size_t end = from;
+      while (end < count && done[end]) ++end;
+      if (end > from) {
+        for (std::size_t item = from; item < end; ++item) deliver(item);
         {
           std::lock_guard lock(mutex);
           delivered = end;
         }
         room.notify_all();  // as many more items may start
+        tick(end);
+        continue;
       }
-      tick(delivered);
+      if (next.load() < std::min(count, from + ahead)) {
+        const std::size_t item = next.fetch_add(1);
+        if (item < count && !compute_item(own_worker, item)) break;
+        continue;
+      }
+      std::unique_lock lock(mutex);
+      awaited = from;
+      finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping || done[from]; });
+      awaited = count;
+      lock.unlock();
+      tick(from);
     }
   } catch (...) {
     stop();

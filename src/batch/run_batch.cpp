@@ -75,18 +75,19 @@ int run_batch(int argc, const char* const* argv) {
   CaseEntry options = options_case(command);
   if (!options.spec) return report_all(options.errors, exit_status::bad_input);
 
-  std::vector<CaseEntry> entries;
-  if (command.case_file.empty()) {
-    entries.push_back(std::move(options));
-  } else {
+  // The cases: the one of the options, or those of the file's lines, each
+  // line read on the thread that computes its case.
+  std::optional<std::string> text;
+  std::optional<CaseLines> lines;
+  if (!command.case_file.empty()) {
     if (const auto refusal = refusal_of_options(*options.spec)) return report_all({*refusal}, exit_status::bad_input);
-    const std::optional<std::string> text = read_all(command.case_file);
+    text = read_all(command.case_file);
     if (!text) return exit_status::bad_input;
     const std::string name = command.case_file == "-" ? "standard input" : command.case_file;
-    CaseFile file = read_case_file(*text, name, *options.spec);
-    if (!file.header_errors.empty()) return report_all(file.header_errors, exit_status::bad_input);
-    entries = std::move(file.entries);
+    lines.emplace(*text, name, *options.spec);
+    if (!lines->header_errors().empty()) return report_all(lines->header_errors(), exit_status::bad_input);
   }
+  const std::size_t case_count = lines ? lines->size() : 1;
 
   int status = exit_status::ok;
   try {
@@ -100,26 +101,26 @@ int run_batch(int argc, const char* const* argv) {
     };
     if (!command.case_file.empty()) write_header();
 
-    const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, entries.size()));
+    const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, case_count));
     std::vector<Engine> engines(jobs);
-    std::vector<std::optional<CaseOutcome>> outcomes(entries.size());
-    Progress progress(entries.size(), isatty(STDERR_FILENO) == 1);
+    std::vector<std::optional<CaseOutcome>> outcomes(case_count);
+    Progress progress(case_count, isatty(STDERR_FILENO) == 1);
     // A single case's lines are written as its rows come, never held whole,
     // its rows computed beside the writing unless one thread is asked for;
     // the cases of a file are held each until its turn. A case's messages
     // follow its lines.
     TextSink stream_lines;
-    const bool compute_beside = entries.size() == 1 && command.jobs > 1;
-    if (entries.size() == 1) {
+    const bool compute_beside = case_count == 1 && command.jobs > 1;
+    if (case_count == 1) {
       stream_lines = [&](std::string_view lines) {
         write_header();
         output.write(lines);
       };
     }
     run_jobs(
-        entries.size(), jobs,
+        case_count, jobs,
         [&](std::size_t worker, std::size_t item) {
-          const CaseEntry& entry = entries[item];
+          const CaseEntry entry = lines ? lines->entry(item) : options;
           outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
                                       : refused_case(entry);
         },

@@ -23,6 +23,11 @@ uint16_t x87_control() {
   return word;
 }
 void set_x87_control(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+uint16_t x87_status() {
+  uint16_t word;
+  asm volatile("fnstsw %0" : "=m"(word));
+  return word;
+}
 uint32_t mxcsr() {
   uint32_t word;
   asm volatile("stmxcsr %0" : "=m"(word));
@@ -49,33 +54,48 @@ std::vector<Table> reference_tables() {
 }
 
 // A caller with traps unmasked, upward rounding, 53-bit x87 precision,
-// flush-to-zero and denormals-are-zero and a raised inexact flag gets the
-// same rows as one in the default environment, and its environment back.
+// flush-to-zero and denormals-are-zero and an inexact flag raised (in both
+// units, or in SSE alone, the x87 flags clear) gets the same rows as one in
+// the default environment, and its environment back.
 TEST(EngineEnvironment, CallerEnvironmentIsRestoredAndDoesNotChangeTheRows) {
   const std::vector<Table> expected = reference_tables();
-  fenv_t saved;
-  fegetenv(&saved);
+  constexpr uint32_t sse_inexact = 0x20;
+  struct Flags {
+    const char* name;
+    void (*raise)();
+  } const flag_setups[] = {
+      {"both units", [] { feraiseexcept(FE_INEXACT); }},
+      {"SSE alone",
+       [] {
+         feclearexcept(FE_ALL_EXCEPT);
+         set_mxcsr(mxcsr() | sse_inexact);
+       }},
+  };
+  for (const Flags& flags : flag_setups) {
+    fenv_t saved;
+    fegetenv(&saved);
 
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  fesetround(FE_UPWARD);
-  set_x87_control(static_cast<uint16_t>((x87_control() & ~0x0300) | 0x0200));  // 53-bit significand
-  set_mxcsr(mxcsr() | 0x8040);                                                  // FTZ and DAZ
-  feraiseexcept(FE_INEXACT);
-  const uint16_t control_before = x87_control();
-  const uint32_t mxcsr_before = mxcsr();
-  const int flags_before = fetestexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    fesetround(FE_UPWARD);
+    set_x87_control(static_cast<uint16_t>((x87_control() & ~0x0300) | 0x0200));  // 53-bit significand
+    set_mxcsr(mxcsr() | 0x8040);                                                  // FTZ and DAZ
+    flags.raise();
+    const uint16_t control_before = x87_control();
+    const uint16_t status_before = x87_status();
+    const uint32_t mxcsr_before = mxcsr();
 
-  const std::vector<Table> got = reference_tables();
-  const uint16_t control_after = x87_control();
-  const uint32_t mxcsr_after = mxcsr();
-  const int flags_after = fetestexcept(FE_ALL_EXCEPT);
-  fesetenv(&saved);
-  set_mxcsr(mxcsr() & ~0x8040u);
+    const std::vector<Table> got = reference_tables();
+    const uint16_t control_after = x87_control();
+    const uint16_t status_after = x87_status();
+    const uint32_t mxcsr_after = mxcsr();
+    fesetenv(&saved);
+    set_mxcsr(mxcsr() & ~0x8040u);
 
-  EXPECT_EQ(control_after, control_before);
-  EXPECT_EQ(mxcsr_after, mxcsr_before);
-  EXPECT_EQ(flags_after, flags_before);
-  EXPECT_TRUE(got == expected);
+    EXPECT_EQ(control_after, control_before) << flags.name;
+    EXPECT_EQ(status_after & FE_ALL_EXCEPT, status_before & FE_ALL_EXCEPT) << flags.name;
+    EXPECT_EQ(mxcsr_after, mxcsr_before) << flags.name;
+    EXPECT_TRUE(got == expected) << flags.name;
+  }
 }
 
 // Two engines at once in two threads give exactly the rows they give one

@@ -38,6 +38,10 @@ void derive_case(const CaseInputs& in, Run& run) {
   const Ext q_im = -(norm.m_param * static_cast<Ext>(path.delta_imp.re));
   norm.q_imp = Complex(norm.m_param * static_cast<Ext>(path.delta_imp.im), q_im);
   norm.q_abs = sqrtl(static_cast<Ext>(norm.q_imp.re) * norm.q_imp.re + q_im * q_im);
+  start_new_case(control);
+}
+
+void start_new_case(RunControl& control) {
   control.flag_m4 = 1;
   control.flag_m5 = 1;
 }

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,15 @@ Range checked_range(const DistanceRange& range) {
           stored(range.last_km, {"last_km", "last distance"})};
 }
 
+bool same_bits(Real a, Real b) { return std::bit_cast<uint32_t>(a.value()) == std::bit_cast<uint32_t>(b.value()); }
+
+// Whether a case's quantities are those derived from the held inputs: the
+// stored values that derive_case reads, bit for bit, and the polarisation.
+bool same_case_quantities(const CaseInputs& a, int32_t ipol_a, const CaseInputs& b, int32_t ipol_b) {
+  return ipol_a == ipol_b && same_bits(a.freq_mhz, b.freq_mhz) && same_bits(a.erp_kw, b.erp_kw) &&
+         same_bits(a.k_factor, b.k_factor) && same_bits(a.sigma_sm, b.sigma_sm) && same_bits(a.eps_r, b.eps_r);
+}
+
 // The rows a distance range is likely to give, to hold them in one
 // allocation: (last - first) / step + 1, and none beyond a cap, so that a
 // range whose increment stalls the stored distance reserves nothing absurd.
@@ -98,6 +109,7 @@ struct Engine::State {
   Case typed;  // the case as given, unrounded: what exact tables compute
   std::optional<exact::ExactAttenuation> exact;  // made by the first exact table of a case
   console::LineRecorder diagnostics;
+  bool derived = false;  // run's case quantities are derived from run.inputs (false only before the first case)
 
   exact::ExactAttenuation& exact_attenuation() {
     if (!exact) exact.emplace(exact_attenuation_of(typed));
@@ -212,9 +224,16 @@ void Engine::new_case(const Case& c) {
   const RunControl control = run.control;
   const CaseInputs inputs = run.inputs;
   ModelFloatingPoint::clear();
+  // A file of cases often repeats a case with other heights or distances:
+  // its quantities are then those held, and are not derived again.
+  const bool same_case = state_->derived && same_case_quantities(in, ipol, run.inputs, run.path.ipol);
   run.inputs = in;
   run.path.ipol = ipol;
-  derive_case(run.inputs, run);
+  if (same_case) {
+    start_new_case(run.control);
+  } else {
+    derive_case(run.inputs, run);
+  }
   derive_heights(run.inputs, run);
   if (const std::optional<Fault> fault = ModelFloatingPoint::raised()) {
     run.path = path;
@@ -223,6 +242,7 @@ void Engine::new_case(const Case& c) {
     run.inputs = inputs;
     throw ArithmeticFault(std::string("the case's derived quantities raise ") + fault_name(*fault));
   }
+  state_->derived = true;
   state_->typed = c;
   state_->exact.reset();
   state_->held = Case{in.freq_mhz.value(), in.erp_kw.value(), c.polarisation,

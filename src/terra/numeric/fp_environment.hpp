@@ -28,6 +28,10 @@ class ModelFloatingPoint {
   static void clear();
 
  private:
+  // The caller's whole environment is saved only when it has an x87 flag
+  // raised: the x87 flags cannot be set again but by loading an environment,
+  // which costs several times the rest. Otherwise clearing them restores them.
+  bool caller_x87_flags_;
   fenv_t caller_env_;
   uint16_t caller_x87_control_;
   uint32_t caller_mxcsr_;
