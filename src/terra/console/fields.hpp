@@ -17,15 +17,15 @@ namespace terra::console {
 // Fw.d and Ew.d work from the exact decimal expansion of the single-precision
 // value, keep at most seven significant digits (zeros after them), round half
 // up on the decimal digits and write no 0 before the point. A value that
-// rounds to zero in Fw.d keeps its minus sign; one below the first decimal
-// (|v| < 10^-d before rounding) shows as zero without a sign.
+// rounds to zero in Fw.d keeps its minus sign; one below 10^-(d+1), whose
+// digits all lie beyond the one that rounds, shows as zero without a sign.
 void append_fixed(std::string& out, float value, int width, int decimals);     // Fw.d
 void append_exponent(std::string& out, float value, int width, int decimals);  // Ew.d
 void append_integer(std::string& out, int32_t value, int width);               // Iw
 void append_text(std::string& out, std::string_view value, int width);         // Aw
 
-// Fw.d in place, for a record built straight into its output: put_fixed of
-// fixed_digits.hpp.
+// Fw.d in place, for a record built straight into its output, is put_fixed
+// of fixed_digits.hpp.
 
 // The layouts of Fw.d and Ew.d on given digits (the float forms above call
 // these on exact_decimal of their value). The Ew.d exponent has a letter E,

@@ -50,15 +50,6 @@ inline int32_t nearest_int(Ext x) {
   return k;
 }
 
-// The same nearest whole number as an extended value, for |x| < 2^62: the
-// sum with 1.5 x 2^63 keeps no fraction bits, rounded to nearest with ties
-// to even as the conversion rounds. The reductions below go on with it at
-// once, while the integer that indexes a table or picks a quadrant takes its
-// way through memory beside them.
-inline Ext nearest_whole(Ext x) {
-  return (x + conversion_detail::rounding_shift) - conversion_detail::rounding_shift;
-}
-
 // cos r and sin r for |r| <= pi/4: |r| = j/64 + h with j the nearest
 // sixty-fourth, so |h| <= 1/128 and h is exact (j/64 is a multiple of the
 // unit in the last place of |r|); then the addition theorems on the table's
@@ -73,9 +64,8 @@ inline Ext nearest_whole(Ext x) {
 inline CosSin cos_sin_reduced(Ext r) {
   constexpr Ext sixty_fourth = 0.015625L;
   const Ext a = fabsl(r);
-  const Ext sixty_fourths = nearest_whole(a * 64);
-  const int32_t j = nearest_int(sixty_fourths);
-  const Ext h = a - sixty_fourths * sixty_fourth;
+  const int32_t j = nearest_int(a * 64);
+  const Ext h = a - j * sixty_fourth;
   const double h_d = static_cast<double>(h), s = h_d * h_d;
   const Ext sin_h = h + Ext{(h_d * s) * (sin_series[0] + s * (sin_series[1] + s * sin_series[2]))};
   const Ext cos_h_minus_1 = (h * h) * Ext{cos_series[0] + s * (cos_series[1] + s * cos_series[2])};
@@ -110,9 +100,8 @@ inline Ext exp_below_one(float r) {
 inline CosSin cos_sin(float x) {
   if (!(std::fabs(x) < reduction_limit)) return {cosl(x), sinl(x)};
   // The nearest quadrant count; |x| below the limit keeps it within 24 bits.
-  const Ext quadrants = nearest_whole(x * two_over_pi);
-  const int32_t k = nearest_int(quadrants);
-  const Ext r = ((x - quadrants * half_pi_hi) - quadrants * half_pi_mid) - quadrants * half_pi_lo;
+  const int32_t k = nearest_int(x * two_over_pi);
+  const Ext r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
   const CosSin a = cos_sin_reduced(r);
   switch (k & 3) {
     case 0: return a;
