@@ -13,10 +13,11 @@
 namespace terra::batch {
 namespace {
 
+constexpr std::size_t cache_line = 64;
+
 // Each item in turn on the calling thread: with one job there is no thread
 // to hand items to, and a hand-over costs more than a short item.
-void run_in_turn(std::size_t count, const std::function<void(std::size_t worker, std::size_t item)>& compute,
-                 const std::function<void(std::size_t item)>& deliver,
+void run_in_turn(std::size_t count, const ComputeItem& compute, const std::function<void(std::size_t item)>& deliver,
                  const std::function<void(std::size_t delivered)>& tick) {
   for (std::size_t item = 0; item < count; ++item) {
     compute(0, item);
@@ -27,14 +28,18 @@ void run_in_turn(std::size_t count, const std::function<void(std::size_t worker,
 
 }  // namespace
 
-void run_jobs(std::size_t count, std::size_t jobs,
-              const std::function<void(std::size_t worker, std::size_t item)>& compute,
+void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick) {
   if (count <= 1 || jobs <= 1) return run_in_turn(count, compute, deliver, tick);
-  // Items started beyond the delivered ones, sixteen a worker, so that short
-  // items do not leave the workers waiting for room.
+  // How far the workers may run ahead of the delivery: sixteen items a
+  // worker, and beyond that while the results waiting hold less than a
+  // bound. Short items thus never wait for room while a thread that holds
+  // the next item to deliver is descheduled (on a loaded machine, for a
+  // scheduler tick, in which the others compute thousands of them); long
+  // ones wait before their results fill the memory.
   const std::size_t ahead = std::max<std::size_t>(16 * jobs, 64);
+  constexpr std::size_t held_bound = std::size_t{32} << 20;
   // Items are taken and marked finished without the lock: with short items,
   // a lock taken twice an item by every worker is contended more than it is
   // held. The lock serves the two waits only: a worker's for room ahead of
@@ -42,14 +47,18 @@ void run_jobs(std::size_t count, std::size_t jobs,
   std::mutex mutex;
   std::condition_variable room;
   std::condition_variable finished;
-  std::atomic<std::size_t> next{0};       // next item to start
-  std::atomic<std::size_t> delivered{0};  // items delivered; changed under the lock
+  // Each counter on a cache line of its own: those the workers change and
+  // those they only read would otherwise move between the cores together.
+  alignas(cache_line) std::atomic<std::size_t> next{0};       // next item to start
+  alignas(cache_line) std::atomic<std::size_t> delivered{0};  // items delivered; changed under the lock
+  alignas(cache_line) std::atomic<std::size_t> held{0};       // bytes of the finished results not delivered; lowered under the lock
   const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]());
+  std::vector<std::size_t> bytes(count);  // of each result, written before its item is marked done
   // The item whose end the delivery waits for; count when it waits for none.
   // Set under the lock; a worker that finishes it wakes the delivery under the
   // lock. With both the mark and this index sequentially consistent, either
   // the worker sees the wait or the delivery sees the mark, so no wake is lost.
-  std::atomic<std::size_t> awaited{count};
+  alignas(cache_line) std::atomic<std::size_t> awaited{count};
   std::atomic<bool> stopping{false};
   std::exception_ptr failure;  // under the lock
 
@@ -67,11 +76,12 @@ void run_jobs(std::size_t count, std::size_t jobs,
   // false after a failure.
   auto compute_item = [&](std::size_t worker, std::size_t item) {
     try {
-      compute(worker, item);
+      bytes[item] = compute(worker, item);
     } catch (...) {
       fail(std::current_exception());
       return false;
     }
+    held += bytes[item];
     done[item] = true;
     if (awaited.load() == item) {
       std::lock_guard lock(mutex);
@@ -80,13 +90,15 @@ void run_jobs(std::size_t count, std::size_t jobs,
     return true;
   };
 
+  auto has_room = [&](std::size_t item) { return item < delivered.load() + ahead || held.load() < held_bound; };
+
   auto work = [&](std::size_t worker) {
     for (;;) {
       const std::size_t item = next.fetch_add(1);
       if (item >= count) return;
-      if (item >= delivered.load() + ahead) {
+      if (!has_room(item)) {
         std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return stopping || item < delivered.load() + ahead; });
+        room.wait(lock, [&] { return stopping || has_room(item); });
       }
       if (stopping || !compute_item(worker, item)) return;
     }
@@ -114,16 +126,21 @@ void run_jobs(std::size_t count, std::size_t jobs,
       std::size_t end = from;
       while (end < count && done[end]) ++end;
       if (end > from) {
-        for (std::size_t item = from; item < end; ++item) deliver(item);
+        std::size_t delivered_bytes = 0;
+        for (std::size_t item = from; item < end; ++item) {
+          deliver(item);
+          delivered_bytes += bytes[item];
+        }
         {
           std::lock_guard lock(mutex);
           delivered = end;
+          held -= delivered_bytes;
         }
         room.notify_all();  // as many more items may start
         tick(end);
         continue;
       }
-      if (next.load() < std::min(count, from + ahead)) {
+      if (const std::size_t unstarted = next.load(); unstarted < count && has_room(unstarted)) {
         const std::size_t item = next.fetch_add(1);
         if (item < count && !compute_item(own_worker, item)) break;
         continue;

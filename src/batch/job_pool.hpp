@@ -10,15 +10,17 @@ namespace terra::batch {
 // what deliver writes does not depend on the number of threads. The calling
 // thread is one of the `jobs`: it computes an item whenever none is finished
 // to deliver, so that short items are not handed from thread to thread (with
-// one job or a single item, each item is computed and delivered in turn). A
-// worker starts an item at most sixteen items a worker ahead of the delivery,
-// which bounds the results waiting. compute gets the worker's number
-// (0 .. jobs-1), so that each worker can use state of its own. tick is called
+// one job or a single item, each item is computed and delivered in turn).
+// compute gets the worker's number (0 .. jobs-1), so that each worker can use
+// state of its own, and returns the bytes its result holds until delivered:
+// a worker starts an item at most sixteen items a worker ahead of the
+// delivery, or further while the results waiting hold less than 32 MiB, which
+// bounds the memory they take. tick is called
 // on the calling thread with the number of items delivered, after each run
 // of deliveries and at least five times a second while it waits for an item.
 // An exception from compute or deliver stops the workers and is thrown on.
-void run_jobs(std::size_t count, std::size_t jobs,
-              const std::function<void(std::size_t worker, std::size_t item)>& compute,
+using ComputeItem = std::function<std::size_t(std::size_t worker, std::size_t item)>;
+void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick);
 

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -29,10 +28,16 @@ int report_all(const std::vector<std::string>& messages, int status) {
 }
 
 // The whole text of a stream, or none after a message. A failed read (a
-// directory, an I/O error) throws from inside the stream's buffer.
+// directory, an I/O error) throws from inside the stream's buffer. Read in
+// blocks: a character at a time, a file of ten thousand cases takes
+// milliseconds.
 std::optional<std::string> read_text(std::istream& in, const std::string& what) {
   try {
-    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string text;
+    std::streambuf& buffer = *in.rdbuf();
+    char block[1 << 16];
+    for (std::streamsize got; (got = buffer.sgetn(block, sizeof block)) > 0;)
+      text.append(block, static_cast<std::size_t>(got));
     if (!in.bad()) return text;
     report("cannot read " + what);
   } catch (const std::ios_base::failure& failure) {
@@ -121,8 +126,10 @@ int run_batch(int argc, const char* const* argv) {
         case_count, jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry entry = lines ? lines->entry(item) : options;
-          outcomes[item] = entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
-                                      : refused_case(entry);
+          const CaseOutcome& outcome = outcomes[item].emplace(
+              entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
+                         : refused_case(entry));
+          return outcome.rows.size();
         },
         [&](std::size_t item) {
           CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);

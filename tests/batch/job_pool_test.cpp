@@ -32,6 +32,8 @@ TEST(JobPool, DeliversEveryItemOnceInOrderAfterItsCompute) {
             if (worker >= jobs) worker_in_range = false;
             uneven_work(item);
             ++computed[item];
+            // Some results large enough that the room ahead is bounded by count.
+            return item % 5 == 0 ? std::size_t{20} << 20 : std::size_t{100};
           },
           [&](std::size_t item) {
             EXPECT_EQ(computed[item], 1) << name << ", item " << item;
@@ -66,6 +68,7 @@ TEST(JobPool, AnExceptionFromComputeOrDeliverIsThrownOn) {
             [&](std::size_t, std::size_t item) {
               uneven_work(item);
               fail_at(in_compute, item);
+              return std::size_t{1};
             },
             [&](std::size_t item) {
               fail_at(!in_compute, item);
