@@ -1,9 +1,11 @@
 // A table computed beside its writing is the table computed in line: the
 // same rows in the same order and the same end, for a table longer than
-// the batches handed over, one that faults, and one refused; a receiver
-// that throws stops the computing and its exception comes out.
+// the batches handed over, rows with diagnostic lines, exact rows, a table
+// that faults, and one refused; a receiver that throws stops the computing
+// and its exception comes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -17,18 +19,17 @@ struct Taken {
   TableEnd end;
 };
 
-Taken in_line(const Case& c, const DistanceRange& range) {
+Taken in_line(const Case& c, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
   Engine engine;
   engine.new_case(c);
   Taken taken;
-  taken.end = engine.table(range, [&](Row&& row) { taken.rows.push_back(std::move(row)); });
+  taken.end = engine.table(range, [&](Row&& row) { taken.rows.push_back(std::move(row)); }, accuracy);
   return taken;
 }
 
-Taken beside(Engine& engine, const DistanceRange& range) {
+Taken beside(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
   Taken taken;
-  taken.end = table_beside(engine, range, [&](Row&& row) { taken.rows.push_back(std::move(row)); },
-                           Accuracy::specified);
+  taken.end = table_beside(engine, range, [&](Row&& row) { taken.rows.push_back(std::move(row)); }, accuracy);
   return taken;
 }
 
@@ -38,21 +39,33 @@ TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
   overflowing.k_factor = 4;
   overflowing.sigma_sm = 1.117e-05;
   overflowing.eps_r = 0.01411;
+  Case high;  // a higher antenna at 10 km over a poor ground: series lines above rows
+  high.freq_mhz = 0.6477;
+  high.sigma_sm = 0.3084;
+  high.eps_r = 66.79;
+  high.h_upper_m = 10000;
   struct Example {
     const char* name;
     Case c;
     DistanceRange range;
+    Accuracy accuracy = Accuracy::specified;
+    bool rows_with_details = false;  // diagnostic lines or an exact estimate, which cross apart
   } examples[] = {
       {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
+      {"diagnostic lines", high, DistanceRange{1, 1, 1000}, Accuracy::specified, true},
+      {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 50, 1500}, Accuracy::exact, true},
       {"fault at 78 km", overflowing, DistanceRange{1, 0.5, 300}},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}},
   };
   for (const Example& e : examples) {
-    const Taken expected = in_line(e.c, e.range);
+    const Taken expected = in_line(e.c, e.range, e.accuracy);
     Engine engine;
     engine.new_case(e.c);
-    const Taken got = beside(engine, e.range);
+    const Taken got = beside(engine, e.range, e.accuracy);
     EXPECT_TRUE(got.rows == expected.rows) << e.name;
+    EXPECT_EQ(std::ranges::any_of(got.rows, [](const Row& row) { return !row.diagnostics.empty() || row.exact; }),
+              e.rows_with_details)
+        << e.name;
     EXPECT_TRUE(got.end == expected.end) << e.name;
   }
   Engine engine;

@@ -23,7 +23,8 @@ namespace cexp_split_detail {
 // below 2^-67 in the result); the extended format adds it to the table value
 // last. In double precision the series run on the SSE unit beside the x87
 // work, whose count of operations is what bounds the cost of a mode term:
-// the kernel takes a quarter less time than with every series on the x87.
+// the kernel takes nearly a quarter less time than with every series on the
+// x87.
 
 // pi/2 in three pieces (Cody-Waite): the first two have 30 significant bits,
 // so k times either is exact for |k| < 2^24 and the first two subtractions
