@@ -92,15 +92,32 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
 
   auto has_room = [&](std::size_t item) { return item < delivered.load() + ahead || held.load() < held_bound; };
 
-  auto work = [&](std::size_t worker) {
-    for (;;) {
-      const std::size_t item = next.fetch_add(1);
-      if (item >= count) return;
-      if (!has_room(item)) {
+  // A run of consecutive items taken at once: the marks and results of
+  // neighbouring items share cache lines, which pass between the cores
+  // when neighbours go to different workers; and the counter of the next
+  // item is contended once a run, not once an item. Runs stay short enough
+  // that the last of them leave no worker idle for long.
+  const std::size_t own_worker = jobs - 1;  // the calling thread's number
+  const std::size_t run = std::clamp<std::size_t>(count / (64 * jobs), 1, 16);
+  // Computes the items of the run from first; false after a failure or a
+  // stop. The calling thread makes the room and so never waits for it: it
+  // takes a run only where the first item has room, and may pass the bound
+  // by the rest of that run.
+  auto compute_run = [&](std::size_t worker, std::size_t first) {
+    for (std::size_t item = first; item < std::min(count, first + run); ++item) {
+      if (worker != own_worker && !has_room(item)) {
         std::unique_lock lock(mutex);
         room.wait(lock, [&] { return stopping || has_room(item); });
       }
-      if (stopping || !compute_item(worker, item)) return;
+      if (stopping || !compute_item(worker, item)) return false;
+    }
+    return true;
+  };
+
+  auto work = [&](std::size_t worker) {
+    for (;;) {
+      const std::size_t first = next.fetch_add(run);
+      if (first >= count || !compute_run(worker, first)) return;
     }
   };
 
@@ -115,10 +132,9 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   };
 
   // The calling thread is the last worker as well as the delivery: it
-  // delivers whatever is finished, and when nothing is, computes an item
-  // rather than sleep until one is (a wake-up costs more than a short item);
-  // it waits only when every item has been started or none has room.
-  const std::size_t own_worker = jobs - 1;
+  // delivers whatever is finished, and when nothing is, computes a run of
+  // items rather than sleep until one is (a wake-up costs more than a short
+  // item); it waits only when every item has been started or none has room.
   try {
     for (std::size_t worker = 0; worker < own_worker; ++worker) workers.emplace_back(work, worker);
     while (delivered < count && !stopping) {
@@ -141,8 +157,8 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
         continue;
       }
       if (const std::size_t unstarted = next.load(); unstarted < count && has_room(unstarted)) {
-        const std::size_t item = next.fetch_add(1);
-        if (item < count && !compute_item(own_worker, item)) break;
+        const std::size_t first = next.fetch_add(run);
+        if (first < count && !compute_run(own_worker, first)) break;
         continue;
       }
       std::unique_lock lock(mutex);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,11 +32,12 @@ int report_all(const std::vector<std::string>& messages, int status) {
 
 // The whole text of a stream, or none after a message. A failed read (a
 // directory, an I/O error) throws from inside the stream's buffer. Read in
-// blocks: a character at a time, a file of ten thousand cases takes
-// milliseconds.
-std::optional<std::string> read_text(std::istream& in, const std::string& what) {
+// blocks (a character at a time, a file of ten thousand cases takes
+// milliseconds), into room for the size expected, where it is known.
+std::optional<std::string> read_text(std::istream& in, const std::string& what, std::size_t expected_size = 0) {
   try {
     std::string text;
+    text.reserve(expected_size);
     std::streambuf& buffer = *in.rdbuf();
     char block[1 << 16];
     for (std::streamsize got; (got = buffer.sgetn(block, sizeof block)) > 0;)
@@ -52,7 +55,10 @@ std::optional<std::string> read_all(const std::string& name) {
   if (name == "-") return read_text(std::cin, "standard input");
   std::ifstream file(name, std::ios::binary);
   if (!file) return report("cannot read " + name + ": " + std::strerror(errno)), std::nullopt;
-  return read_text(file, name);
+  // No size for what is not a regular file (a directory, a pipe).
+  std::error_code not_regular;
+  const std::uintmax_t size = std::filesystem::file_size(name, not_regular);
+  return read_text(file, name, not_regular ? 0 : static_cast<std::size_t>(size));
 }
 
 // The refusal of the options' own values, which every line would repeat.
@@ -108,7 +114,10 @@ int run_batch(int argc, const char* const* argv) {
     if (!command.case_file.empty()) write_header();
 
     const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, case_count));
-    std::vector<Engine> engines(jobs);
+    // Each worker's engine, made by the worker on its first case: an engine
+    // holds some hundred kilobytes of kept work, whose fresh pages the
+    // workers then touch side by side rather than this thread all before.
+    std::vector<std::optional<Engine>> engines(jobs);
     // A finished case waiting for its turn: its lines held in its worker's
     // text blocks, its messages and its status.
     struct Finished {
@@ -135,8 +144,10 @@ int run_batch(int argc, const char* const* argv) {
         case_count, jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry entry = lines ? lines->entry(item) : options;
+          std::optional<Engine>& engine = engines[worker];
+          if (!engine) engine.emplace();
           CaseOutcome outcome =
-              entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
+              entry.spec ? compute_case(*engine, *entry.spec, command.layout, stream_lines, compute_beside)
                          : refused_case(entry);
           const std::size_t bytes = outcome.rows.size();
           outcomes[item].emplace(texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status);
