@@ -73,6 +73,25 @@ std::vector<std::string> errors_of_header(const std::vector<std::string>& column
   return errors;
 }
 
+// The fields of a line as views: into the line where it quotes nothing, as
+// most lines do (the text between its commas), else into the fields that
+// split_csv_line unescapes, held in unquoted.
+std::vector<std::string_view> line_fields(std::string_view line, std::vector<std::string>& unquoted) {
+  std::vector<std::string_view> fields;
+  if (line.find('"') != std::string_view::npos) {
+    unquoted = split_csv_line(line);
+    fields.assign(unquoted.begin(), unquoted.end());
+    return fields;
+  }
+  fields.reserve(static_cast<std::size_t>(std::ranges::count(line, ',')) + 1);
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    fields.push_back(line.substr(0, comma));
+    if (comma == std::string_view::npos) return fields;
+    line.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -135,6 +154,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     for (const std::string& column : columns_) {
       const auto reader = column_readers.find(column);
       readers_.push_back(reader == column_readers.end() ? nullptr : reader->second);
+      ground_constant_.push_back(column == "sigma" || column == "eps");
     }
     ground_column_ = static_cast<std::size_t>(std::ranges::find(columns_, "ground") - columns_.begin());
     header_read = true;
@@ -147,9 +167,10 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   const Line& line = lines_[i];
   CaseEntry entry;
   std::string at_line = name_ + " line " + std::to_string(line.number);
-  std::vector<std::string> fields;
+  std::vector<std::string> unquoted;
+  std::vector<std::string_view> fields;
   try {
-    fields = split_csv_line(line.text);
+    fields = line_fields(line.text, unquoted);
   } catch (const BadValue& bad) {
     entry.errors.push_back(at_line + ": " + bad.what());
     return entry;
@@ -166,18 +187,17 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   for (std::size_t column = 0; column < given; ++column) {
     const std::string_view value = trim(fields[column]);
     if (value.empty()) continue;
-    const std::string& name = columns_[column];
-    const GivenValue at{name, static_cast<int>(column + 1)};
-    if (name == "id") {
+    const auto at = [&] { return GivenValue{columns_[column], static_cast<int>(column + 1)}; };
+    if (!readers_[column]) {
       spec.label = std::string(value);
-    } else if (ground_named && (name == "sigma" || name == "eps")) {
-      entry.errors.push_back(spec.where(at) + ": give the ground either by name or by sigma and eps, not both");
+    } else if (ground_named && ground_constant_[column]) {
+      entry.errors.push_back(spec.where(at()) + ": give the ground either by name or by sigma and eps, not both");
     } else {
       try {
         readers_[column](value, spec.inputs, spec.range);
-        spec.given.push_back(at);
+        spec.given.push_back(at());
       } catch (const BadValue& bad) {
-        entry.errors.push_back(spec.where(at) + ": " + bad.what());
+        entry.errors.push_back(spec.where(at()) + ": " + bad.what());
       }
     }
   }

@@ -47,6 +47,7 @@ class CaseLines {
   CaseRequest base_;
   std::vector<std::string> columns_;
   std::vector<ValueReader> readers_;  // of each column; none for the id
+  std::vector<bool> ground_constant_;  // whether the column is sigma or eps
   std::size_t ground_column_ = 0;     // columns_.size() if there is none
   std::vector<Line> lines_;
   std::vector<std::string> header_errors_;

@@ -1,14 +1,24 @@
 #include "batch/csv.hpp"
 
+#include <algorithm>
+
 #include "batch/values.hpp"
 
 namespace terra::batch {
 
 std::vector<std::string> split_csv_line(std::string_view line) {
-  std::vector<std::string> fields(1);
+  std::vector<std::string> fields;
+  fields.reserve(static_cast<std::size_t>(std::ranges::count(line, ',')) + 1);  // one allocation for most lines
+  fields.emplace_back();
   std::size_t i = 0;
   while (i < line.size()) {
     std::string& field = fields.back();
+    // The plain text up to the next comma or quote, appended at once.
+    std::size_t special = i;
+    while (special < line.size() && line[special] != ',' && line[special] != '"') ++special;
+    field.append(line.substr(i, special - i));
+    i = special;
+    if (i == line.size()) break;
     const char c = line[i++];
     if (c == ',') {
       fields.emplace_back();

@@ -16,6 +16,7 @@
 #include "batch/job_pool.hpp"
 #include "batch/output_file.hpp"
 #include "batch/progress.hpp"
+#include "batch/text_blocks.hpp"
 
 namespace terra::batch {
 namespace {
@@ -108,7 +109,15 @@ int run_batch(int argc, const char* const* argv) {
 
     const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, case_count));
     std::vector<Engine> engines(jobs);
-    std::vector<std::optional<CaseOutcome>> outcomes(case_count);
+    // A finished case waiting for its turn: its lines held in its worker's
+    // text blocks, its messages and its status.
+    struct Finished {
+      TextBlocks::Held rows;
+      std::vector<std::string> messages;
+      int status;
+    };
+    std::vector<TextBlocks> texts(jobs);
+    std::vector<std::optional<Finished>> outcomes(case_count);
     Progress progress(case_count, isatty(STDERR_FILENO) == 1);
     // A single case's lines are written as its rows come, never held whole,
     // its rows computed beside the writing unless one thread is asked for;
@@ -126,15 +135,17 @@ int run_batch(int argc, const char* const* argv) {
         case_count, jobs,
         [&](std::size_t worker, std::size_t item) {
           const CaseEntry entry = lines ? lines->entry(item) : options;
-          const CaseOutcome& outcome = outcomes[item].emplace(
+          CaseOutcome outcome =
               entry.spec ? compute_case(engines[worker], *entry.spec, command.layout, stream_lines, compute_beside)
-                         : refused_case(entry));
-          return outcome.rows.size();
+                         : refused_case(entry);
+          const std::size_t bytes = outcome.rows.size();
+          outcomes[item].emplace(texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status);
+          return bytes;
         },
         [&](std::size_t item) {
-          CaseOutcome outcome = *std::exchange(outcomes[item], std::nullopt);
+          const Finished outcome = *std::exchange(outcomes[item], std::nullopt);
           if (outcome.status != exit_status::bad_input) write_header();
-          output.write(outcome.rows);
+          output.write(outcome.rows.text);
           if (!outcome.messages.empty()) {
             output.flush();
             progress.clear();
