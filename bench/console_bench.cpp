@@ -13,32 +13,37 @@ namespace {
 
 using namespace terra::console;
 
-void BM_TableRow(benchmark::State& state) {
-  const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
+const Format table_row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
+
+// Rows of the table's layout written by a console to a null stream, one a
+// distance, the values moving as a table's do.
+template <class WriteRow>
+void time_rows(benchmark::State& state, WriteRow write_row) {
   terra::bench::NullBuffer null;
   std::ostream out(&null);
   std::istringstream in;
   Console console(in, out, false);
   float d_km = 1.0f;
   for (auto _ : state) {
-    console.write(row, {d_km, 69.54321f - d_km * 1e-3f, 86.4567f + d_km * 1e-3f, 72.4512f});
+    write_row(console, d_km, 69.54321f - d_km * 1e-3f, 86.4567f + d_km * 1e-3f, 72.4512f);
     d_km += 1.0f;
   }
+}
+
+// A row through the general format engine.
+void BM_TableRow(benchmark::State& state) {
+  time_rows(state, [](Console& console, float d, float e, float tl, float fs) {
+    console.write(table_row, {d, e, tl, fs});
+  });
 }
 BENCHMARK(BM_TableRow);
 
 // The same row as the table writes it: a fixed record built in place.
 void BM_TableRowInPlace(benchmark::State& state) {
-  const FixedRecord row(Format{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)});
-  terra::bench::NullBuffer null;
-  std::ostream out(&null);
-  std::istringstream in;
-  Console console(in, out, false);
-  float d_km = 1.0f;
-  for (auto _ : state) {
-    console.write_fixed(row, {d_km, 69.54321f - d_km * 1e-3f, 86.4567f + d_km * 1e-3f, 72.4512f});
-    d_km += 1.0f;
-  }
+  const FixedRecord row(table_row);
+  time_rows(state, [&](Console& console, float d, float e, float tl, float fs) {
+    console.write_fixed(row, {d, e, tl, fs});
+  });
 }
 BENCHMARK(BM_TableRowInPlace);
 

@@ -81,19 +81,24 @@ void steady_state(benchmark::State& state, const MethodCase& mc) {
 
 // One distance with the method's kept work stale, as the first distance of a
 // table finds it: the flag is set to its stale value before every call, at
-// the first distance of the case's stretch.
+// the first distance of the case's stretch. A new case over another ground
+// (another q) also finds no mode roots kept from the case before.
 struct Rebuild {
   std::string name;
   std::string case_name;
   int32_t RunControl::*flag;
   int32_t stale_value;
+  bool other_ground = false;
 };
 
 const Rebuild rebuilds[] = {
     {"Method4/NewCase", "Method4/0.1MHz_sea", &RunControl::flag_m4, 1},
-    // method 5: roots and mode factors (new case), mode factors with the held roots (new heights)
-    {"Method5/NewCase", "Method5/1MHz_ground", &RunControl::flag_m5, 1},
-    {"Method5/NewCase_10m_100m", "Method5/1MHz_ground_10m_100m", &RunControl::flag_m5, 1},
+    // method 5: roots and mode factors (new case over another ground), mode
+    // factors with the roots kept for the same q (new case, same ground), mode
+    // factors with the held roots (new heights)
+    {"Method5/NewCase", "Method5/1MHz_ground", &RunControl::flag_m5, 1, true},
+    {"Method5/NewCaseSameGround", "Method5/1MHz_ground", &RunControl::flag_m5, 1},
+    {"Method5/NewCase_10m_100m", "Method5/1MHz_ground_10m_100m", &RunControl::flag_m5, 1, true},
     {"Method5/NewHeights_10m_100m", "Method5/1MHz_ground_10m_100m", &RunControl::flag_m5, 2},
     {"Method6/NewDialogPass", "Method6/30MHz_100m_1000m", &RunControl::flag_m6, 1},
 };
@@ -104,6 +109,7 @@ void rebuild(benchmark::State& state, const MethodCase& mc, const Rebuild& r) {
   if (!warm_up(state, c, mc, d)) return;
   for (auto _ : state) {
     c.run().control.*r.flag = r.stale_value;
+    if (r.other_ground) c.run().method_5.roots_kept = 0;
     c.distance(mc.d_first_km);
     benchmark::DoNotOptimize(c.run().atten_w);
   }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <variant>
 
 #include "batch/csv.hpp"
 #include "batch/output_file.hpp"
@@ -15,96 +14,6 @@
 
 namespace terra::batch {
 namespace {
-
-// One written value: empty (CSV) or null (JSON), a stored float, an integer
-// or a text (a view of the case's own text, or one made for the row).
-using Cell = std::variant<std::monostate, double, int, std::string_view, std::string>;
-
-}  // namespace
-
-struct Column {
-  std::string_view name;
-  Cell (*value)(const CaseRequest&, const OutputRow&);
-};
-
-namespace {
-
-Cell number(const std::optional<double>& value) {
-  if (value) return *value;
-  return {};
-}
-
-std::string joined(std::span<const std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (trim(line).empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += trim(line);
-  }
-  return text;
-}
-
-const Column case_column{"case", [](const CaseRequest& s, const OutputRow&) -> Cell { return std::string_view(s.label); }};
-
-// The case's inputs as the engine holds them; a mixed path gives its
-// sections in place of one ground.
-const Column input_columns[] = {
-    {"freq", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.freq_mhz; }},
-    {"erp", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.erp_kw; }},
-    {"pol", [](const CaseRequest& s, const OutputRow&) -> Cell { return polarisation_name(s.inputs.polarisation); }},
-    {"k", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.k_factor; }},
-    {"sigma",
-     [](const CaseRequest& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.sigma_sm} : Cell{}; }},
-    {"eps", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.path.empty() ? Cell{s.inputs.eps_r} : Cell{}; }},
-    {"h_lower", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.h_lower_m; }},
-    {"h_upper", [](const CaseRequest& s, const OutputRow&) -> Cell { return s.inputs.h_upper_m; }},
-    {"path", [](const CaseRequest& s, const OutputRow&) -> Cell { return std::string_view(s.path_text); }},
-};
-
-const Column row_columns[] = {
-    {"d_km", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.d_km; }},
-    {"e_dbu", [](const CaseRequest&, const OutputRow& r) { return number(r.e_dbu); }},
-    {"tx_loss_db", [](const CaseRequest&, const OutputRow& r) { return number(r.tx_loss_db); }},
-    {"fs_loss_db", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.fs_loss_db; }},
-    {"db_atten", [](const CaseRequest&, const OutputRow& r) { return number(r.db_atten); }},
-    {"w_re", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->real()} : Cell{}; }},
-    {"w_im", [](const CaseRequest&, const OutputRow& r) -> Cell { return r.w ? Cell{r.w->imag()} : Cell{}; }},
-    {"method",
-     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.method ? Cell{static_cast<int>(*r.method)} : Cell{}; }},
-    {"note", [](const CaseRequest&, const OutputRow& r) -> Cell { return joined(r.diagnostics); }},
-};
-
-std::string_view representation_name(Representation representation) {
-  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
-}
-
-const Column exact_columns[] = {
-    {"representation",
-     [](const CaseRequest&, const OutputRow& r) -> Cell {
-       return r.exact ? Cell{representation_name(r.exact->representation)} : Cell{};
-     }},
-    {"error_estimate",
-     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.exact ? Cell{r.exact->relative_error} : Cell{}; }},
-    {"within_domain",
-     [](const CaseRequest&, const OutputRow& r) -> Cell { return r.exact ? Cell{int{r.exact->within_domain}} : Cell{}; }},
-};
-
-// The columns of the case, the same on each of its rows.
-std::vector<const Column*> case_columns(const OutputLayout& layout) {
-  std::vector<const Column*> chosen{&case_column};
-  if (layout.inputs)
-    for (const Column& column : input_columns) chosen.push_back(&column);
-  return chosen;
-}
-
-// The columns of each row's own values.
-std::vector<const Column*> row_value_columns(const OutputLayout& layout) {
-  std::vector<const Column*> chosen;
-  for (const Column& column : row_columns) chosen.push_back(&column);
-  if (layout.accuracy == Accuracy::exact)
-    for (const Column& column : exact_columns) chosen.push_back(&column);
-  return chosen;
-}
 
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
@@ -123,13 +32,15 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+}  // namespace
+
 // The cells of a line are gathered in a fixed buffer and appended to the
 // text at once: a number then costs its conversion, not a string's append.
-class Line {
+class RowLine {
  public:
-  explicit Line(std::string& out) : out_(out) {}
-  Line(const Line&) = delete;
-  Line& operator=(const Line&) = delete;
+  explicit RowLine(std::string& out) : out_(out) {}
+  RowLine(const RowLine&) = delete;
+  RowLine& operator=(const RowLine&) = delete;
 
   void put(char c) {
     make_room(1);
@@ -177,20 +88,109 @@ class Line {
   char* end_ = buffer_;
 };
 
-// The text of a text cell, whichever of its two forms it takes.
-std::optional<std::string_view> text_of(const Cell& cell) {
-  if (const auto* text = std::get_if<std::string_view>(&cell)) return *text;
-  if (const auto* text = std::get_if<std::string>(&cell)) return *text;
-  return std::nullopt;
+// Writes the cells of a line in its format: an absent value is empty (CSV)
+// or null (JSON), a text is quoted as the format needs.
+class RowCells {
+ public:
+  RowCells(RowLine& line, OutputFormat format, bool exact) : line_(line), format_(format), exact_(exact) {}
+
+  void number(double value) { line_.put_number(value, exact_); }
+  void number(const std::optional<double>& value) { value ? number(*value) : absent(); }
+  void integer(int value) { line_.put_integer(value); }
+  void text(std::string_view text) {
+    if (format_ == OutputFormat::jsonl) append_json_string(line_.text_so_far(), text);
+    else if (!text.empty()) append_csv_field(line_.text_so_far(), text);
+  }
+  void absent() {
+    if (format_ == OutputFormat::jsonl) line_.put("null");
+  }
+
+ private:
+  RowLine& line_;
+  OutputFormat format_;
+  bool exact_;
+};
+
+struct Column {
+  std::string_view name;
+  void (*write)(RowCells&, const CaseRequest&, const OutputRow&);
+};
+
+namespace {
+
+std::string joined(std::span<const std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (trim(line).empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += trim(line);
+  }
+  return text;
 }
 
-void append_cell(Line& line, OutputFormat format, const Cell& cell, bool exact) {
-  if (const auto* value = std::get_if<double>(&cell)) line.put_number(*value, exact);
-  else if (const auto* code = std::get_if<int>(&cell)) line.put_integer(*code);
-  else if (const auto text = text_of(cell))
-    format == OutputFormat::csv ? append_csv_field(line.text_so_far(), *text)
-                                : append_json_string(line.text_so_far(), *text);
-  else if (format == OutputFormat::jsonl) line.put("null");
+const Column case_column{"case", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(s.label); }};
+
+// The case's inputs as the engine holds them; a mixed path gives its
+// sections in place of one ground.
+const Column input_columns[] = {
+    {"freq", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.freq_mhz); }},
+    {"erp", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.erp_kw); }},
+    {"pol", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(polarisation_name(s.inputs.polarisation)); }},
+    {"k", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.k_factor); }},
+    {"sigma",
+     [](RowCells& c, const CaseRequest& s, const OutputRow&) { s.path.empty() ? c.number(s.inputs.sigma_sm) : c.absent(); }},
+    {"eps", [](RowCells& c, const CaseRequest& s, const OutputRow&) { s.path.empty() ? c.number(s.inputs.eps_r) : c.absent(); }},
+    {"h_lower", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.h_lower_m); }},
+    {"h_upper", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.h_upper_m); }},
+    {"path", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(s.path_text); }},
+};
+
+const Column row_columns[] = {
+    {"d_km", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.d_km); }},
+    {"e_dbu", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.e_dbu); }},
+    {"tx_loss_db", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.tx_loss_db); }},
+    {"fs_loss_db", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.fs_loss_db); }},
+    {"db_atten", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.db_atten); }},
+    {"w_re", [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.w ? c.number(r.w->real()) : c.absent(); }},
+    {"w_im", [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.w ? c.number(r.w->imag()) : c.absent(); }},
+    {"method",
+     [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.method ? c.integer(static_cast<int>(*r.method)) : c.absent(); }},
+    {"note",
+     [](RowCells& c, const CaseRequest&, const OutputRow& r) {
+       r.diagnostics.empty() ? c.text({}) : c.text(joined(r.diagnostics));
+     }},
+};
+
+std::string_view representation_name(Representation representation) {
+  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
+}
+
+const Column exact_columns[] = {
+    {"representation",
+     [](RowCells& c, const CaseRequest&, const OutputRow& r) {
+       r.exact ? c.text(representation_name(r.exact->representation)) : c.absent();
+     }},
+    {"error_estimate",
+     [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.number(r.exact->relative_error) : c.absent(); }},
+    {"within_domain",
+     [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.integer(int{r.exact->within_domain}) : c.absent(); }},
+};
+
+// The columns of the case, the same on each of its rows.
+std::vector<const Column*> case_columns(const OutputLayout& layout) {
+  std::vector<const Column*> chosen{&case_column};
+  if (layout.inputs)
+    for (const Column& column : input_columns) chosen.push_back(&column);
+  return chosen;
+}
+
+// The columns of each row's own values.
+std::vector<const Column*> row_value_columns(const OutputLayout& layout) {
+  std::vector<const Column*> chosen;
+  for (const Column& column : row_columns) chosen.push_back(&column);
+  if (layout.accuracy == Accuracy::exact)
+    for (const Column& column : exact_columns) chosen.push_back(&column);
+  return chosen;
 }
 
 std::string json_key(std::string_view name) {
@@ -234,11 +234,12 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
   // The case's cells, written once, each row's line to start with them.
   for (const bool exact : {false, true}) {
     std::string& start = line_start_[exact];
-    Line line(start);
+    RowLine line(start);
     if (layout.format == OutputFormat::jsonl) line.put('{');
     for (const Column* column : case_columns(layout)) {
       if (layout.format == OutputFormat::jsonl) line.put(json_key(column->name));
-      append_cell(line, layout.format, column->value(spec_, OutputRow{}), exact);
+      RowCells cells(line, layout.format, exact);
+      column->write(cells, spec_, OutputRow{});
       line.put(',');
     }
     line.flush();
@@ -253,12 +254,13 @@ void RowWriter::write(const OutputRow& row) {
   } else {
     const bool exact = row.exact.has_value();
     const bool jsonl = layout_.format == OutputFormat::jsonl;
-    Line line(out_);
+    RowLine line(out_);
+    RowCells cells(line, layout_.format, exact);
     line.put(line_start_[exact]);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) line.put(',');
       if (jsonl) line.put(json_keys_[i]);
-      append_cell(line, layout_.format, columns_[i]->value(spec_, row), exact);
+      columns_[i]->write(cells, spec_, row);
     }
     line.put(jsonl ? "}\n" : "\n");
     line.flush();

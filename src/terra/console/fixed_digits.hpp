@@ -100,7 +100,7 @@ char* put_decimals(char* at, uint32_t& shown) {
 // The same for d known only at run time: the case of each D in turn.
 template <int... D>
 char* put_decimals(char* at, uint32_t& shown, int decimals, std::integer_sequence<int, D...>) {
-  ((decimals == D ? (at = put_decimals<D>(at, shown), true) : false) || ...);
+  static_cast<void>(((decimals == D ? (at = put_decimals<D>(at, shown), true) : false) || ...));
   return at;
 }
 
