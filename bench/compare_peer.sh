@@ -11,10 +11,13 @@
 # Environment: RUNS pairs per frequency (default 30); PEER_BUILD a folder for
 # the peer's library and our driver (default a temporary folder, removed at
 # the end). Both are built outside the project tree: only the driver's
-# source, bench/peer/peer_table.cpp, belongs to the project.
+# source, bench/peer/peer_table.cpp, belongs to the project. BATCH, a
+# terra-batch program: also times it against the same peer run on the same
+# points as a file of 10 000 one-distance cases, with --jobs JOBS (default
+# every core), each point a case of its own as each is a call of the peer's.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
-[[ $# -ge 1 && $# -le 2 ]] || { sed -n '2,15s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 2 ]] || { sed -n '2,18s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 peer_source=$(cd "$1" && pwd)
 program=$(realpath "${2:-$project/build/terra}")
 runs=${RUNS:-30}
@@ -59,4 +62,14 @@ for freq in 0.1 1 30; do
   [[ $terra_rows == 10000 && $peer_rows == 10000 ]] ||
     { echo "compare_peer.sh: $freq MHz gives $terra_rows rows of terra and $peer_rows of the peer" >&2; exit 1; }
   python3 "$project/bench/peer/time_pairs.py" "$freq MHz" "$runs" "$input" "$program" -- - "${peer[@]}"
+  [[ -n ${BATCH:-} ]] || continue
+  cases="$work/cases_${freq}mhz.csv"
+  {
+    echo "id,freq,pol,k,sigma,eps,h_lower,h_upper,d_min,d_step,d_max"
+    for ((d = 1; d <= 10000; ++d)); do echo "P$d,$freq,v,1.333333,0.01,10,0,0,$d,1,$d"; done
+  } >"$cases"
+  batch=("$(realpath "$BATCH")" --jobs "${JOBS:-$(nproc)}" "$cases")
+  batch_rows=$("${batch[@]}" | tail -n +2 | wc -l)
+  [[ $batch_rows == 10000 ]] || { echo "compare_peer.sh: $freq MHz gives $batch_rows rows of terra-batch" >&2; exit 1; }
+  python3 "$project/bench/peer/time_pairs.py" "$freq MHz cases" "$runs" - "${batch[@]}" -- - "${peer[@]}"
 done
