@@ -150,7 +150,7 @@ int run_batch(int argc, const char* const* argv) {
               entry.spec ? compute_case(*engine, *entry.spec, command.layout, stream_lines, compute_beside)
                          : refused_case(entry);
           const std::size_t bytes = outcome.rows.size();
-          outcomes[item].emplace(texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status);
+          outcomes[item] = Finished{texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status};
           return bytes;
         },
         [&](std::size_t item) {
