@@ -128,11 +128,14 @@ std::string joined(std::span<const std::string> lines) {
   return text;
 }
 
-const Column case_column{"case", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(s.label); }};
+std::string_view representation_name(Representation representation) {
+  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
+}
 
-// The case's inputs as the engine holds them; a mixed path gives its
-// sections in place of one ground.
-const Column input_columns[] = {
+// The case column, then the case's inputs as the engine holds them (a mixed
+// path gives its sections in place of one ground).
+const Column case_columns_all[] = {
+    {"case", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(s.label); }},
     {"freq", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.freq_mhz); }},
     {"erp", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.number(s.inputs.erp_kw); }},
     {"pol", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(polarisation_name(s.inputs.polarisation)); }},
@@ -145,7 +148,8 @@ const Column input_columns[] = {
     {"path", [](RowCells& c, const CaseRequest& s, const OutputRow&) { c.text(s.path_text); }},
 };
 
-const Column row_columns[] = {
+// The columns of each row's own values, then those an exact row adds.
+const Column value_columns_all[] = {
     {"d_km", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.d_km); }},
     {"e_dbu", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.e_dbu); }},
     {"tx_loss_db", [](RowCells& c, const CaseRequest&, const OutputRow& r) { c.number(r.tx_loss_db); }},
@@ -159,13 +163,6 @@ const Column row_columns[] = {
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
        r.diagnostics.empty() ? c.text({}) : c.text(joined(r.diagnostics));
      }},
-};
-
-std::string_view representation_name(Representation representation) {
-  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
-}
-
-const Column exact_columns[] = {
     {"representation",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
        r.exact ? c.text(representation_name(r.exact->representation)) : c.absent();
@@ -176,21 +173,17 @@ const Column exact_columns[] = {
      [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.integer(int{r.exact->within_domain}) : c.absent(); }},
 };
 
+constexpr std::size_t row_column_count = 9;  // those of every row, before the exact ones
+
 // The columns of the case, the same on each of its rows.
-std::vector<const Column*> case_columns(const OutputLayout& layout) {
-  std::vector<const Column*> chosen{&case_column};
-  if (layout.inputs)
-    for (const Column& column : input_columns) chosen.push_back(&column);
-  return chosen;
+std::span<const Column> case_columns(const OutputLayout& layout) {
+  return std::span(case_columns_all).first(layout.inputs ? std::size(case_columns_all) : 1);
 }
 
 // The columns of each row's own values.
-std::vector<const Column*> row_value_columns(const OutputLayout& layout) {
-  std::vector<const Column*> chosen;
-  for (const Column& column : row_columns) chosen.push_back(&column);
-  if (layout.accuracy == Accuracy::exact)
-    for (const Column& column : exact_columns) chosen.push_back(&column);
-  return chosen;
+std::span<const Column> row_value_columns(const OutputLayout& layout) {
+  return std::span(value_columns_all)
+      .first(layout.accuracy == Accuracy::exact ? std::size(value_columns_all) : row_column_count);
 }
 
 std::string json_key(std::string_view name) {
@@ -214,16 +207,18 @@ std::string output_header(const OutputLayout& layout) {
   if (layout.format != OutputFormat::csv) return {};
   std::string header;
   for (const auto& chosen : {case_columns(layout), row_value_columns(layout)}) {
-    for (const Column* column : chosen) {
+    for (const Column& column : chosen) {
       if (!header.empty()) header += ',';
-      header += column->name;
+      header += column.name;
     }
   }
   return header + "\n";
 }
 
 RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseRequest& spec, TextSink take_block)
-    : out_(out), layout_(layout), spec_(spec), columns_(row_value_columns(layout)), take_block_(std::move(take_block)) {
+    : out_(out), layout_(layout), spec_(spec),
+      columns_(row_value_columns(layout).data()), column_count_(row_value_columns(layout).size()),
+      take_block_(std::move(take_block)) {
   // A block and a long row's room beyond it, so that a streamed table never
   // grows its text.
   if (take_block_) out_.reserve(output_block_size + 4096);
@@ -236,16 +231,16 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
     std::string& start = line_start_[exact];
     RowLine line(start);
     if (layout.format == OutputFormat::jsonl) line.put('{');
-    for (const Column* column : case_columns(layout)) {
-      if (layout.format == OutputFormat::jsonl) line.put(json_key(column->name));
+    for (const Column& column : case_columns(layout)) {
+      if (layout.format == OutputFormat::jsonl) line.put(json_key(column.name));
       RowCells cells(line, layout.format, exact);
-      column->write(cells, spec_, OutputRow{});
+      column.write(cells, spec_, OutputRow{});
       line.put(',');
     }
     line.flush();
   }
   if (layout.format == OutputFormat::jsonl)
-    for (const Column* column : columns_) json_keys_.push_back(json_key(column->name));
+    for (const Column& column : columns()) json_keys_.push_back(json_key(column.name));
 }
 
 void RowWriter::write(const OutputRow& row) {
@@ -257,10 +252,10 @@ void RowWriter::write(const OutputRow& row) {
     RowLine line(out_);
     RowCells cells(line, layout_.format, exact);
     line.put(line_start_[exact]);
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (std::size_t i = 0; i < column_count_; ++i) {
       if (i > 0) line.put(',');
       if (jsonl) line.put(json_keys_[i]);
-      columns_[i]->write(cells, spec_, row);
+      columns_[i].write(cells, spec_, row);
     }
     line.put(jsonl ? "}\n" : "\n");
     line.flush();
@@ -270,6 +265,8 @@ void RowWriter::write(const OutputRow& row) {
     out_.clear();
   }
 }
+
+std::span<const Column> RowWriter::columns() const { return {columns_, column_count_}; }
 
 void RowWriter::finish(std::span<const std::string> end_lines) {
   if (layout_.format != OutputFormat::table) return;

@@ -67,7 +67,10 @@ class RowWriter {
   std::string& out_;
   const OutputLayout& layout_;
   const CaseRequest& spec_;
-  std::vector<const Column*> columns_;  // of the row's own values
+  std::span<const Column> columns() const;
+  // The row's own values: a run of the columns' table, the same for every case.
+  const Column* columns_;
+  std::size_t column_count_;
   std::string line_start_[2];           // the case's cells, for a row not exact and exact
   std::vector<std::string> json_keys_;  // of columns_
   TextSink take_block_;

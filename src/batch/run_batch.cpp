@@ -1,16 +1,17 @@
 #include "batch/run_batch.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <system_error>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "batch/case_list.hpp"
 #include "batch/command_line.hpp"
@@ -30,40 +31,52 @@ int report_all(const std::vector<std::string>& messages, int status) {
   return status;
 }
 
-// The whole text of a stream, or none after a message. A failed read (a
-// directory, an I/O error) throws from inside the stream's buffer. Read in
-// blocks (a character at a time, a file of ten thousand cases takes
-// milliseconds), into room for the size expected, where it is known.
-std::optional<std::string> read_text(std::istream& in, const std::string& what, std::size_t expected_size = 0) {
-  try {
-    std::string text;
-    text.reserve(expected_size);
-    std::streambuf& buffer = *in.rdbuf();
-    char block[1 << 16];
-    for (std::streamsize got; (got = buffer.sgetn(block, sizeof block)) > 0;)
-      text.append(block, static_cast<std::size_t>(got));
-    if (!in.bad()) return text;
-    report("cannot read " + what);
-  } catch (const std::ios_base::failure& failure) {
-    report("cannot read " + what + ": " + failure.code().message());
+// What reading the case file gives: its whole text, or the reason it
+// cannot be read (a message, reported by the caller in its turn).
+struct FileText {
+  std::string text;
+  std::optional<std::string> failure;
+};
+
+// The whole text of a descriptor, read in as few calls as the kernel allows:
+// into room for the size expected (a regular file's, known before) and a
+// byte more, where the end is seen; the room doubled whenever it is filled
+// (a pipe, a file that grows).
+FileText read_descriptor(int fd, const std::string& what, std::size_t expected_size) {
+  FileText read;
+  std::string& text = read.text;
+  text.resize(std::max<std::size_t>(expected_size + 1, 1 << 16));
+  std::size_t size = 0;
+  for (;;) {
+    if (size == text.size()) text.resize(2 * size);
+    const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read.failure = "cannot read " + what + ": " + std::strerror(errno);
+      break;
+    }
+    size += static_cast<std::size_t>(got);
   }
-  return std::nullopt;
+  text.resize(size);
+  return read;
 }
 
-// The whole text of the case file, or none after a message.
-std::optional<std::string> read_all(const std::string& name) {
-  if (name == "-") return read_text(std::cin, "standard input");
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return report("cannot read " + name + ": " + std::strerror(errno)), std::nullopt;
+// The whole text of the case file, or the reason it cannot be read.
+FileText read_all(const std::string& name) {
+  if (name == "-") return read_descriptor(STDIN_FILENO, "standard input", 0);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {{}, "cannot read " + name + ": " + std::strerror(errno)};
   // No size for what is not a regular file (a directory, a pipe).
-  std::error_code not_regular;
-  const std::uintmax_t size = std::filesystem::file_size(name, not_regular);
-  return read_text(file, name, not_regular ? 0 : static_cast<std::size_t>(size));
+  struct stat status {};
+  const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  FileText read = read_descriptor(fd, name, regular ? static_cast<std::size_t>(status.st_size) : 0);
+  ::close(fd);
+  return read;
 }
 
 // The refusal of the options' own values, which every line would repeat.
-std::optional<std::string> refusal_of_options(const CaseRequest& spec) {
-  Engine engine;
+std::optional<std::string> refusal_of_options(Engine& engine, const CaseRequest& spec) {
   try {
     engine.new_case(spec.inputs);
     // The increment is checked before any distance is computed; a range of
@@ -89,14 +102,27 @@ int run_batch(int argc, const char* const* argv) {
 
   // The cases: the one of the options, or those of the file's lines, each
   // line read on the thread that computes its case.
-  std::optional<std::string> text;
+  std::string text;
   std::optional<CaseLines> lines;
+  std::optional<Engine> checking_engine;  // kept for a worker: its pages are made
   if (!command.case_file.empty()) {
-    if (const auto refusal = refusal_of_options(*options.spec)) return report_all({*refusal}, exit_status::bad_input);
-    text = read_all(command.case_file);
-    if (!text) return exit_status::bad_input;
-    const std::string name = command.case_file == "-" ? "standard input" : command.case_file;
-    lines.emplace(*text, name, *options.spec);
+    // The options' own values are checked on a thread of their own while a
+    // regular file is read and its lines found (with one job, in turn, on
+    // this thread); what is not a regular file (a pipe, standard input) is
+    // read only once the options are found good. The messages keep their
+    // order: the options' refusal, then the file's.
+    auto check = [&] { return refusal_of_options(checking_engine.emplace(), *options.spec); };
+    std::future<std::optional<std::string>> refusal =
+        std::async(command.jobs > 1 ? std::launch::async : std::launch::deferred, check);
+    std::error_code not_regular;
+    if (command.case_file == "-" || !std::filesystem::is_regular_file(command.case_file, not_regular)) refusal.wait();
+    FileText read = read_all(command.case_file);
+    if (!read.failure) {
+      text = std::move(read.text);
+      lines.emplace(text, command.case_file == "-" ? "standard input" : command.case_file, *options.spec);
+    }
+    if (const auto refused = refusal.get()) return report_all({*refused}, exit_status::bad_input);
+    if (read.failure) return report_all({*read.failure}, exit_status::bad_input);
     if (!lines->header_errors().empty()) return report_all(lines->header_errors(), exit_status::bad_input);
   }
   const std::size_t case_count = lines ? lines->size() : 1;
@@ -118,6 +144,7 @@ int run_batch(int argc, const char* const* argv) {
     // holds some hundred kilobytes of kept work, whose fresh pages the
     // workers then touch side by side rather than this thread all before.
     std::vector<std::optional<Engine>> engines(jobs);
+    engines[0] = std::move(checking_engine);
     // A finished case waiting for its turn: its lines held in its worker's
     // text blocks, its messages and its status.
     struct Finished {
