@@ -123,7 +123,7 @@ CaseEntry options_case(const Command& command) {
 }
 
 CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
-    : name_(std::move(name)), base_(std::move(base)) {
+    : text_(text), name_(std::move(name)), base_(std::move(base)) {
   bool header_read = false;
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
@@ -137,7 +137,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
     if (header_read) {
-      lines_.push_back({line, line_number});
+      lines_.push_back({line.data(), line_number});
       continue;
     }
     const std::string at_line = name_ + " line " + std::to_string(line_number);
@@ -162,6 +162,13 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
   if (!header_read) header_errors_.push_back(name_ + ": no header line naming the columns");
 }
 
+std::string_view CaseLines::line_text(const Line& line) const {
+  std::string_view text = text_.substr(static_cast<std::size_t>(line.start - text_.data()));
+  text = text.substr(0, text.find('\n'));
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return text;
+}
+
 // The base case changed by the line's values.
 CaseEntry CaseLines::entry(std::size_t i) const {
   const Line& line = lines_[i];
@@ -170,7 +177,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   std::vector<std::string> unquoted;
   std::vector<std::string_view> fields;
   try {
-    fields = line_fields(line.text, unquoted);
+    fields = line_fields(line_text(line), unquoted);
   } catch (const BadValue& bad) {
     entry.errors.push_back(at_line + ": " + bad.what());
     return entry;

@@ -53,7 +53,9 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   alignas(cache_line) std::atomic<std::size_t> delivered{0};  // items delivered; changed under the lock
   alignas(cache_line) std::atomic<std::size_t> held{0};       // bytes of the finished results not delivered; lowered under the lock
   const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]());
-  std::vector<std::size_t> bytes(count);  // of each result, written before its item is marked done
+  // Of each result, written before its item is marked done; left
+  // uninitialised, its pages are first touched by the workers.
+  const std::unique_ptr<std::size_t[]> bytes = std::make_unique_for_overwrite<std::size_t[]>(count);
   // The item whose end the delivery waits for; count when it waits for none.
   // Set under the lock; a worker that finishes it wakes the delivery under the
   // lock. With both the mark and this index sequentially consistent, either
