@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,12 +28,16 @@ void run_in_turn(std::size_t count, const ComputeItem& compute, const std::funct
   }
 }
 
-}  // namespace
+// The part of a run that each thread other than the calling one takes.
+using WorkerPart = std::function<void(std::size_t worker)>;
 
-void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
-              const std::function<void(std::size_t item)>& deliver,
-              const std::function<void(std::size_t delivered)>& tick) {
-  if (count <= 1 || jobs <= 1) return run_in_turn(count, compute, deliver, tick);
+// The items on jobs - 1 other threads and the calling one (worker jobs - 1):
+// start_workers sets the others to work, end_workers returns once none of
+// them is in the run any longer.
+void run_items(std::size_t count, std::size_t jobs, const ComputeItem& compute,
+               const std::function<void(std::size_t item)>& deliver,
+               const std::function<void(std::size_t delivered)>& tick,
+               const std::function<void(const WorkerPart&)>& start_workers, const std::function<void()>& end_workers) {
   // How far the workers may run ahead of the delivery: sixteen items a
   // worker, and beyond that while the results waiting hold less than a
   // bound. Short items thus never wait for room while a thread that holds
@@ -123,14 +129,14 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
     }
   };
 
-  std::vector<std::jthread> workers;
+  const WorkerPart worker_part(work);  // held until the workers have left the run
   auto stop = [&] {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
     room.notify_all();
-    workers.clear();  // joins
+    end_workers();
   };
 
   // The calling thread is the last worker as well as the delivery: it
@@ -138,7 +144,7 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   // items rather than sleep until one is (a wake-up costs more than a short
   // item); it waits only when every item has been started or none has room.
   try {
-    for (std::size_t worker = 0; worker < own_worker; ++worker) workers.emplace_back(work, worker);
+    start_workers(worker_part);
     while (delivered < count && !stopping) {
       const std::size_t from = delivered;
       std::size_t end = from;
@@ -176,6 +182,102 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   }
   stop();
   if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
+              const std::function<void(std::size_t item)>& deliver,
+              const std::function<void(std::size_t delivered)>& tick) {
+  if (count <= 1 || jobs <= 1) return run_in_turn(count, compute, deliver, tick);
+  std::vector<std::jthread> workers;
+  run_items(
+      count, jobs, compute, deliver, tick,
+      [&](const WorkerPart& work) {
+        for (std::size_t worker = 0; worker + 1 < jobs; ++worker) workers.emplace_back(work, worker);
+      },
+      [&] { workers.clear(); });  // joins
+}
+
+struct JobPool::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;  // a thread's: a run has started, or the pool ends
+  std::condition_variable left;  // the run's: its last thread has left it
+  const WorkerPart* work = nullptr;  // the current run's part; none between runs
+  std::uint64_t runs = 0;            // runs started
+  std::size_t busy = 0;              // threads in the current run
+  bool ending = false;
+  std::jthread starter;  // starts the others, then serves as thread 0
+
+  // A thread's life: the part of each run it wakes in time for, until the end.
+  void serve(std::size_t worker) {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return ending || runs != seen; });
+      if (ending) return;
+      seen = runs;
+      if (!work) continue;  // the run ended before this thread woke
+      const WorkerPart& part = *work;
+      ++busy;
+      lock.unlock();
+      part(worker);
+      lock.lock();
+      if (--busy == 0) left.notify_all();
+    }
+  }
+};
+
+JobPool::JobPool(std::size_t jobs) : threads_(jobs > 1 ? jobs - 1 : 0), shared_(std::make_unique<Shared>()) {
+  if (threads_ == 0) return;
+  shared_->starter = std::jthread([this] {
+    Shared& s = *shared_;
+    std::vector<std::jthread> others;  // joined once this thread has served
+    for (std::size_t worker = 1; worker < threads_; ++worker) {
+      {
+        std::lock_guard lock(s.mutex);
+        if (s.ending) break;
+      }
+      // A thread the system refuses leaves the others the work.
+      try {
+        others.emplace_back([&s, worker] { s.serve(worker); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    s.serve(0);
+  });
+}
+
+JobPool::~JobPool() {
+  if (!shared_->starter.joinable()) return;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->ending = true;
+  }
+  shared_->wake.notify_all();
+  shared_->starter.join();
+}
+
+void JobPool::run(std::size_t count, const ComputeItem& compute, const std::function<void(std::size_t item)>& deliver,
+                  const std::function<void(std::size_t delivered)>& tick) {
+  if (count <= 1 || threads_ == 0) return run_in_turn(count, compute, deliver, tick);
+  Shared& s = *shared_;
+  run_items(
+      count, jobs(), compute, deliver, tick,
+      [&](const WorkerPart& work) {
+        {
+          std::lock_guard lock(s.mutex);
+          s.work = &work;
+          ++s.runs;
+        }
+        s.wake.notify_all();
+      },
+      [&] {
+        std::unique_lock lock(s.mutex);
+        s.work = nullptr;
+        s.left.wait(lock, [&] { return s.busy == 0; });
+      });
 }
 
 }  // namespace terra::batch

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace terra::batch {
 
@@ -23,5 +24,30 @@ using ComputeItem = std::function<std::size_t(std::size_t worker, std::size_t it
 void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
               const std::function<void(std::size_t item)>& deliver,
               const std::function<void(std::size_t delivered)>& tick);
+
+// The same with threads started before the items are known: starting a
+// thread takes some tens of microseconds, one after another, so a pool of
+// fifteen is started by a thread of its own while the caller prepares the
+// items. The pool's threads and the calling thread are the jobs; run may be
+// called any number of times, one run at a time; the destructor ends the
+// threads.
+class JobPool {
+ public:
+  explicit JobPool(std::size_t jobs);
+  JobPool(const JobPool&) = delete;
+  JobPool& operator=(const JobPool&) = delete;
+  ~JobPool();
+
+  std::size_t jobs() const { return threads_ + 1; }
+  // As run_jobs with min(jobs(), count) jobs; compute's worker numbers are
+  // below jobs().
+  void run(std::size_t count, const ComputeItem& compute, const std::function<void(std::size_t item)>& deliver,
+           const std::function<void(std::size_t delivered)>& tick);
+
+ private:
+  struct Shared;
+  std::size_t threads_;
+  std::unique_ptr<Shared> shared_;
+};
 
 }  // namespace terra::batch

@@ -19,6 +19,7 @@
 #include "batch/job_pool.hpp"
 #include "batch/output_file.hpp"
 #include "batch/progress.hpp"
+#include "batch/result_slots.hpp"
 #include "batch/text_blocks.hpp"
 
 namespace terra::batch {
@@ -105,7 +106,10 @@ int run_batch(int argc, const char* const* argv) {
   std::string text;
   std::optional<CaseLines> lines;
   std::optional<Engine> checking_engine;  // kept for a worker: its pages are made
+  // The threads of a file's cases, started while the file is read.
+  std::optional<JobPool> pool;
   if (!command.case_file.empty()) {
+    if (command.jobs > 1) pool.emplace(command.jobs);
     // The options' own values are checked on a thread of their own while a
     // regular file is read and its lines found (with one job, in turn, on
     // this thread); what is not a regular file (a pipe, standard input) is
@@ -139,7 +143,7 @@ int run_batch(int argc, const char* const* argv) {
     };
     if (!command.case_file.empty()) write_header();
 
-    const std::size_t jobs = std::max<std::size_t>(1, std::min(command.jobs, case_count));
+    const std::size_t jobs = pool ? pool->jobs() : std::max<std::size_t>(1, std::min(command.jobs, case_count));
     // Each worker's engine, made by the worker on its first case: an engine
     // holds some hundred kilobytes of kept work, whose fresh pages the
     // workers then touch side by side rather than this thread all before.
@@ -153,7 +157,7 @@ int run_batch(int argc, const char* const* argv) {
       int status;
     };
     std::vector<TextBlocks> texts(jobs);
-    std::vector<std::optional<Finished>> outcomes(case_count);
+    ResultSlots<Finished> outcomes(case_count);
     Progress progress(case_count, isatty(STDERR_FILENO) == 1);
     // A single case's lines are written as its rows come, never held whole,
     // its rows computed beside the writing unless one thread is asked for;
@@ -167,31 +171,32 @@ int run_batch(int argc, const char* const* argv) {
         output.write(lines);
       };
     }
-    run_jobs(
-        case_count, jobs,
-        [&](std::size_t worker, std::size_t item) {
-          const CaseEntry entry = lines ? lines->entry(item) : options;
-          std::optional<Engine>& engine = engines[worker];
-          if (!engine) engine.emplace();
-          CaseOutcome outcome =
-              entry.spec ? compute_case(*engine, *entry.spec, command.layout, stream_lines, compute_beside)
-                         : refused_case(entry);
-          const std::size_t bytes = outcome.rows.size();
-          outcomes[item] = Finished{texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status};
-          return bytes;
-        },
-        [&](std::size_t item) {
-          const Finished outcome = *std::exchange(outcomes[item], std::nullopt);
-          if (outcome.status != exit_status::bad_input) write_header();
-          output.write(outcome.rows.text);
-          if (!outcome.messages.empty()) {
-            output.flush();
-            progress.clear();
-            report_all(outcome.messages, 0);
-          }
-          status = std::max(status, outcome.status);
-        },
-        [&](std::size_t delivered) { progress.update(delivered); });
+    const ComputeItem compute = [&](std::size_t worker, std::size_t item) {
+      const CaseEntry entry = lines ? lines->entry(item) : options;
+      std::optional<Engine>& engine = engines[worker];
+      if (!engine) engine.emplace();
+      CaseOutcome outcome =
+          entry.spec ? compute_case(*engine, *entry.spec, command.layout, stream_lines, compute_beside)
+                     : refused_case(entry);
+      const std::size_t bytes = outcome.rows.size();
+      outcomes.put(item,
+                   Finished{texts[worker].hold(std::move(outcome.rows)), std::move(outcome.messages), outcome.status});
+      return bytes;
+    };
+    const auto deliver = [&](std::size_t item) {
+      const Finished outcome = outcomes.take(item);
+      if (outcome.status != exit_status::bad_input) write_header();
+      output.write(outcome.rows.text);
+      if (!outcome.messages.empty()) {
+        output.flush();
+        progress.clear();
+        report_all(outcome.messages, 0);
+      }
+      status = std::max(status, outcome.status);
+    };
+    const auto tick = [&](std::size_t delivered) { progress.update(delivered); };
+    if (pool) pool->run(case_count, compute, deliver, tick);
+    else run_jobs(case_count, jobs, compute, deliver, tick);
     progress.clear();
     // A refused case leaves an earlier file of that name as it was.
     if (!header_due) output.commit();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,16 +19,27 @@ void uneven_work(std::size_t item) {
   if (item % 7 == 3) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
+// A run of items through run_jobs, or through a pool of as many jobs that
+// serves every run of a test (also those after a failed run).
+void run_through(JobPool* pool, std::size_t count, std::size_t jobs, const ComputeItem& compute,
+                 const std::function<void(std::size_t)>& deliver, const std::function<void(std::size_t)>& tick) {
+  if (pool) pool->run(count, compute, deliver, tick);
+  else run_jobs(count, jobs, compute, deliver, tick);
+}
+
 TEST(JobPool, DeliversEveryItemOnceInOrderAfterItsCompute) {
   for (const std::size_t jobs : {1u, 2u, 4u, 15u}) {
-    for (const std::size_t count : {0u, 1u, 2u, 5u, 3000u}) {
-      const std::string name = std::to_string(count) + " items on " + std::to_string(jobs) + " jobs";
+    JobPool kept(jobs);
+    for (const std::size_t count : {0u, 1u, 2u, 5u, 3000u})
+     for (JobPool* pool : {static_cast<JobPool*>(nullptr), &kept}) {
+      const std::string name =
+          std::to_string(count) + " items on " + std::to_string(jobs) + " jobs" + (pool ? ", pooled" : "");
       std::vector<std::atomic<int>> computed(count);
       std::vector<std::size_t> delivered;
       std::vector<std::size_t> ticks;
       std::atomic<bool> worker_in_range{true};
-      run_jobs(
-          count, jobs,
+      run_through(
+          pool, count, jobs,
           [&](std::size_t worker, std::size_t item) {
             if (worker >= jobs) worker_in_range = false;
             uneven_work(item);
@@ -56,15 +68,18 @@ TEST(JobPool, DeliversEveryItemOnceInOrderAfterItsCompute) {
 TEST(JobPool, AnExceptionFromComputeOrDeliverIsThrownOn) {
   constexpr std::size_t count = 2000, failing = 700;
   for (const std::size_t jobs : {1u, 3u, 15u}) {
-    for (const bool in_compute : {true, false}) {
-      const std::string name = std::string(in_compute ? "compute" : "deliver") + " on " + std::to_string(jobs);
+    JobPool kept(jobs);
+    for (const bool in_compute : {true, false})
+     for (JobPool* pool : {static_cast<JobPool*>(nullptr), &kept}) {
+      const std::string name =
+          std::string(in_compute ? "compute" : "deliver") + " on " + std::to_string(jobs) + (pool ? ", pooled" : "");
       std::size_t delivered = 0;
       const auto fail_at = [&](bool side, std::size_t item) {
         if (side && item == failing) throw std::runtime_error("item " + std::to_string(item));
       };
       try {
-        run_jobs(
-            count, jobs,
+        run_through(
+            pool, count, jobs,
             [&](std::size_t, std::size_t item) {
               uneven_work(item);
               fail_at(in_compute, item);
