@@ -206,6 +206,7 @@ struct JobPool::Shared {
   const WorkerPart* work = nullptr;  // the current run's part; none between runs
   std::uint64_t runs = 0;            // runs started
   std::size_t busy = 0;              // threads in the current run
+  std::size_t wanted;                // threads to start, with the starter
   bool ending = false;
   std::jthread starter;  // starts the others, then serves as thread 0
 
@@ -230,13 +231,14 @@ struct JobPool::Shared {
 
 JobPool::JobPool(std::size_t jobs) : threads_(jobs > 1 ? jobs - 1 : 0), shared_(std::make_unique<Shared>()) {
   if (threads_ == 0) return;
+  shared_->wanted = threads_;
   shared_->starter = std::jthread([this] {
     Shared& s = *shared_;
     std::vector<std::jthread> others;  // joined once this thread has served
     for (std::size_t worker = 1; worker < threads_; ++worker) {
       {
         std::lock_guard lock(s.mutex);
-        if (s.ending) break;
+        if (s.ending || worker >= s.wanted) break;
       }
       // A thread the system refuses leaves the others the work.
       try {
@@ -261,8 +263,12 @@ JobPool::~JobPool() {
 
 void JobPool::run(std::size_t count, const ComputeItem& compute, const std::function<void(std::size_t item)>& deliver,
                   const std::function<void(std::size_t delivered)>& tick) {
-  if (count <= 1 || threads_ == 0) return run_in_turn(count, compute, deliver, tick);
   Shared& s = *shared_;
+  if (threads_ > 0) {
+    std::lock_guard lock(s.mutex);
+    s.wanted = std::min(s.wanted, std::max<std::size_t>(count, 1) - 1);
+  }
+  if (count <= 1 || threads_ == 0) return run_in_turn(count, compute, deliver, tick);
   run_items(
       count, jobs(), compute, deliver, tick,
       [&](const WorkerPart& work) {

@@ -30,7 +30,8 @@ void run_jobs(std::size_t count, std::size_t jobs, const ComputeItem& compute,
 // fifteen is started by a thread of its own while the caller prepares the
 // items. The pool's threads and the calling thread are the jobs; run may be
 // called any number of times, one run at a time; the destructor ends the
-// threads.
+// threads. A run of fewer items than jobs stops the starting of threads it
+// could not use (a file of one case then starts none of fifteen).
 class JobPool {
  public:
   explicit JobPool(std::size_t jobs);

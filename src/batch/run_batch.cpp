@@ -76,6 +76,11 @@ FileText read_all(const std::string& name) {
   return read;
 }
 
+// A case file from which on the worker threads are started before it is
+// read: some 1500 one-distance lines, whose cases take milliseconds, against
+// the tens of microseconds that each thread takes to start and end.
+constexpr std::uintmax_t pool_worth_bytes = 64 * 1024;
+
 // The refusal of the options' own values, which every line would repeat.
 std::optional<std::string> refusal_of_options(Engine& engine, const CaseRequest& spec) {
   try {
@@ -106,10 +111,15 @@ int run_batch(int argc, const char* const* argv) {
   std::string text;
   std::optional<CaseLines> lines;
   std::optional<Engine> checking_engine;  // kept for a worker: its pages are made
-  // The threads of a file's cases, started while the file is read.
+  // The threads of a file of many cases, started while the file is read; a
+  // short file's are started once its cases are counted, no more than they use.
   std::optional<JobPool> pool;
   if (!command.case_file.empty()) {
-    if (command.jobs > 1) pool.emplace(command.jobs);
+    std::error_code not_regular;  // a pipe, a directory, standard input
+    const std::uintmax_t file_bytes =
+        command.case_file == "-" ? 0 : std::filesystem::file_size(command.case_file, not_regular);
+    const bool regular = command.case_file != "-" && !not_regular;
+    if (command.jobs > 1 && regular && file_bytes >= pool_worth_bytes) pool.emplace(command.jobs);
     // The options' own values are checked on a thread of their own while a
     // regular file is read and its lines found (with one job, in turn, on
     // this thread); what is not a regular file (a pipe, standard input) is
@@ -118,8 +128,7 @@ int run_batch(int argc, const char* const* argv) {
     auto check = [&] { return refusal_of_options(checking_engine.emplace(), *options.spec); };
     std::future<std::optional<std::string>> refusal =
         std::async(command.jobs > 1 ? std::launch::async : std::launch::deferred, check);
-    std::error_code not_regular;
-    if (command.case_file == "-" || !std::filesystem::is_regular_file(command.case_file, not_regular)) refusal.wait();
+    if (!regular) refusal.wait();
     FileText read = read_all(command.case_file);
     if (!read.failure) {
       text = std::move(read.text);
