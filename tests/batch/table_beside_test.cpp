@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/table_beside.hpp"
+#include "support/engine_cases.hpp"
 
 namespace terra::batch {
 namespace {
@@ -34,16 +35,6 @@ Taken beside(Engine& engine, const DistanceRange& range, Accuracy accuracy = Acc
 }
 
 TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
-  Case overflowing;  // a ground below free space: an overflow at 78 km
-  overflowing.freq_mhz = 26.49;
-  overflowing.k_factor = 4;
-  overflowing.sigma_sm = 1.117e-05;
-  overflowing.eps_r = 0.01411;
-  Case high;  // a higher antenna at 10 km over a poor ground: series lines above rows
-  high.freq_mhz = 0.6477;
-  high.sigma_sm = 0.3084;
-  high.eps_r = 66.79;
-  high.h_upper_m = 10000;
   struct Example {
     const char* name;
     Case c;
@@ -52,9 +43,9 @@ TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
     bool rows_with_details = false;  // diagnostic lines or an exact estimate, which cross apart
   } examples[] = {
       {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
-      {"diagnostic lines", high, DistanceRange{1, 1, 1000}, Accuracy::specified, true},
+      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 1, 1000}, Accuracy::specified, true},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 50, 1500}, Accuracy::exact, true},
-      {"fault at 78 km", overflowing, DistanceRange{1, 0.5, 300}},
+      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 0.5, 300}},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}},
   };
   for (const Example& e : examples) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/engine_cases.hpp"
 #include "terra/terra.hpp"
 
 namespace terra {
@@ -32,22 +33,7 @@ void expect_same(const Table& whole, const Streamed& s, const char* name) {
   EXPECT_EQ(s.end.stop_lines, whole.stop_lines) << name;
 }
 
-Case overflowing_ground() {
-  // A ground below free space: an overflow at 78 km.
-  Case c;
-  c.freq_mhz = 26.49;
-  c.k_factor = 4;
-  c.sigma_sm = 1.117e-05;
-  c.eps_r = 0.01411;
-  return c;
-}
-
 TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
-  Case high;  // a higher antenna at 10 km over a poor ground: series lines above rows
-  high.freq_mhz = 0.6477;
-  high.sigma_sm = 0.3084;
-  high.eps_r = 66.79;
-  high.h_upper_m = 10000;
   struct Example {
     const char* name;
     Case c;
@@ -56,8 +42,8 @@ TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
   } examples[] = {
       {"start-up case", Case{}, DistanceRange{}, Accuracy::specified},
       {"every method, 1 MHz", Case{.freq_mhz = 1, .h_upper_m = 3000}, DistanceRange{1, 37, 4000}, Accuracy::specified},
-      {"diagnostic lines", high, DistanceRange{1, 7, 300}, Accuracy::specified},
-      {"fault at 78 km", overflowing_ground(), DistanceRange{1, 7, 300}, Accuracy::specified},
+      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 7, 300}, Accuracy::specified},
+      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 7, 300}, Accuracy::specified},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}, Accuracy::specified},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 300, 1500}, Accuracy::exact},
   };
@@ -73,8 +59,8 @@ TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
   }
   // A list of distances, a fault among them.
   Engine whole_engine, streaming_engine;
-  whole_engine.new_case(overflowing_ground());
-  streaming_engine.new_case(overflowing_ground());
+  whole_engine.new_case(testing::overflowing_ground_case());
+  streaming_engine.new_case(testing::overflowing_ground_case());
   const std::vector<double> d_km{50, 10, 71, 78, 300};
   Streamed s;
   s.end = streaming_engine.table(d_km, [&](Row&& row) { s.rows.push_back(std::move(row)); });

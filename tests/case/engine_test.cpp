@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_cases.hpp"
+
 #include <string>
 #include <vector>
 
@@ -130,12 +132,7 @@ TEST(Engine, NewHeightsAreCheckedAndKeepTheCase) {
 // names the fault, and the engine goes on with the next table.
 TEST(Engine, FaultEndsTheTableKeepingTheRowsBeforeIt) {
   Engine engine;
-  Case c;
-  c.freq_mhz = 26.49;
-  c.k_factor = 4;
-  c.sigma_sm = 1.117e-05;
-  c.eps_r = 0.01411;
-  engine.new_case(c);
+  engine.new_case(testing::overflowing_ground_case());
   const Table table = engine.table(DistanceRange{1, 7, 300});
   EXPECT_EQ(table.status, TableStatus::arithmetic_fault);
   EXPECT_EQ(table.fault, "overflow");
