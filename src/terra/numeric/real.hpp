@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "terra/numeric/log10.hpp"
+
 namespace terra {
 
 // The arithmetic model: every stored real is an IEEE single-precision value,
@@ -33,24 +35,12 @@ class Real {
 // intermediate stays unrounded; the result rounds only where it is stored.
 inline Ext sqrt(Ext x) { return sqrtl(x); }
 inline Ext exp(Ext x) { return expl(x); }
-// log10 x by the x87 instructions, in the sequence the C library's long
-// double log10l follows, so its results are the same bits without the call:
-// log10(2) log2(x), or, within 0.29 of 1, log10(2) log2(1 + m) from the
-// exact m = x - 1, which keeps a small result's relative accuracy. Zero and
-// negative x raise division by zero and invalid, as the library does.
-inline Ext log10(Ext x) {
-  constexpr double near_one = 0.29;
-  Ext lg2;
-  asm("fldlg2" : "=t"(lg2));
-  const Ext m = x - 1.0;
-  Ext result;
-  if (fabsl(m) > near_one) {
-    asm("fyl2x" : "=t"(result) : "0"(x), "u"(lg2) : "st(1)");
-  } else {
-    asm("fyl2xp1" : "=t"(result) : "0"(m == 0 ? 0.0L : m), "u"(lg2) : "st(1)");
-  }
-  return result;
-}
+// log10 x, the long double function, by the x87's fyl2x; of a stored real by
+// a reduction several times faster (log10.hpp). An extended argument is
+// usually the end of a long x87 computation, where fyl2x's latency is the
+// shorter; a stored one is at hand.
+inline Ext log10(Ext x) { return log10_by_fyl2x(x); }
+inline Ext log10(Real x) { return log10_of_single(x.value()); }
 inline Ext sin(Ext x) { return sinl(x); }
 inline Ext cos(Ext x) { return cosl(x); }
 inline Ext asin(Ext x) { return asinl(x); }
