@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "scripted_case.hpp"
@@ -12,6 +13,7 @@
 #include "terra/diffraction/mode_roots.hpp"
 #include "terra/diffraction/refine_mode_root.hpp"
 #include "terra/flatearth/werf.hpp"
+#include "terra/numeric/log10.hpp"
 
 namespace {
 
@@ -87,5 +89,47 @@ void BM_RefineModeRoot(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefineModeRoot)->ArgName("first_mode")->Arg(0)->Arg(12);
+
+// log10 of a stored real by the x87 sequence (fyl2x) and by reduction.
+// Independent calls cycle through 64 distances, log-uniform from 1 m to
+// 10 000 km; dependent ones make each argument from the previous result,
+// which measures the latency (the chain's own conversion to single precision
+// included, alike for both).
+std::array<float, argument_count> log10_distances() {
+  std::array<float, argument_count> d{};
+  for (std::size_t i = 0; i < argument_count; ++i) d[i] = std::pow(10.0f, -3.0f + 7.0f * static_cast<float>(i) / 63.0f);
+  return d;
+}
+
+template <class Log10>
+void log10_independent(benchmark::State& state, Log10 log10_of) {
+  const std::array<float, argument_count> d = log10_distances();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(log10_of(d[i]));
+    i = (i + 1) % argument_count;
+  }
+}
+
+template <class Log10>
+void log10_dependent(benchmark::State& state, Log10 log10_of) {
+  float x = 2.5f;
+  for (auto _ : state) {
+    x = static_cast<float>(log10_of(x) + 2.0L);
+    benchmark::DoNotOptimize(x);
+  }
+}
+
+long double by_fyl2x(float x) { return log10_by_fyl2x(x); }
+long double by_reduction(float x) { return log10_of_single(x); }
+
+void BM_Log10Fyl2x(benchmark::State& state) { log10_independent(state, by_fyl2x); }
+void BM_Log10Reduction(benchmark::State& state) { log10_independent(state, by_reduction); }
+void BM_Log10Fyl2xDependent(benchmark::State& state) { log10_dependent(state, by_fyl2x); }
+void BM_Log10ReductionDependent(benchmark::State& state) { log10_dependent(state, by_reduction); }
+BENCHMARK(BM_Log10Fyl2x);
+BENCHMARK(BM_Log10Reduction);
+BENCHMARK(BM_Log10Fyl2xDependent);
+BENCHMARK(BM_Log10ReductionDependent);
 
 }  // namespace

@@ -1,16 +1,27 @@
-// Compares the x87 kernels with what they replace over many drawn
-// arguments: cexp_split with its previous kernel (stored values) and log10
-// with the library's log10l (extended bits); tests/support/cexp_split_draws.hpp
-// and log10_draws.hpp say how the arguments are drawn. Prints, per class of
-// draws, how many results differed; the exit status is 1 if any did.
-// Usage: kernel_compare [DRAWS [THREADS [SEED]]]: DRAWS for each kernel, by
-// default 10^9, on up to 8 threads, seed 1.
+// Compares the x87 kernels with what they replace: cexp_split with its
+// previous kernel (stored values) and log10 of an extended argument with the
+// library's log10l (extended bits), over many drawn arguments
+// (tests/support/cexp_split_draws.hpp and log10_draws.hpp say how they are
+// drawn); and log10 of a stored real, by reduction, with the x87 sequence
+// log10_by_fyl2x over every one of the 2^32 floats, in the stores the program
+// makes of it (20 L, 10 L and 10 L + 109.54; log10_draws.hpp). There no
+// argument is drawn: the ranges the program passes, distances of 0.001 to
+// 10^5 km (with every integer and every sum of 0.01 or 0.1 steps there) and
+// powers and frequencies in (0, 10^6], are reported on their own, and the
+// differing extended bits are counted apart from the stores.
+// Prints, per class, how many results differed; the exit status is 1 if any
+// compared value (a stored value, or cexp_split's and log10l's bits) did.
+// Usage: kernel_compare [DRAWS [THREADS [SEED]]]: DRAWS for each drawn
+// kernel, by default 10^9, on up to 8 threads, seed 1.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -70,6 +81,57 @@ uint64_t compare(const char* kernel, const Trial& agrees, const char* const* nam
   return differing;
 }
 
+// The floats of log10's exhaustive comparison, by range: a float may lie in several.
+struct FloatRange {
+  const char* name;
+  float low, high;  // inclusive; NaN bounds for all bit patterns
+};
+constexpr FloatRange float_ranges[] = {
+    {"distance", 0.001f, 1e5f}, {"power/freq", 0x1p-149f, 1e6f}, {"all floats", NAN, NAN}};
+constexpr int float_range_count = std::size(float_ranges);
+
+bool in_range(const FloatRange& range, float x) { return std::isnan(range.low) || (x >= range.low && x <= range.high); }
+
+// log10 of a stored real against the x87 sequence on every float: returns the count of differing stores.
+uint64_t compare_stored_log10_everywhere(unsigned threads) {
+  const auto start = std::chrono::steady_clock::now();
+  struct RangeTally {
+    std::array<uint64_t, float_range_count> values{}, stores_differing{}, bits_differing{};
+  };
+  std::vector<RangeTally> tallies(threads);
+  std::vector<std::thread> workers;
+  constexpr uint64_t patterns = uint64_t{1} << 32;
+  for (unsigned i = 0; i < threads; ++i) {
+    workers.emplace_back([&, i] {
+      RangeTally& t = tallies[i];
+      for (uint64_t bits = i; bits < patterns; bits += threads) {
+        const float x = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const StoredLog10Comparison c = compare_stored_log10(x);
+        for (int r = 0; r < float_range_count; ++r) {
+          if (!in_range(float_ranges[r], x)) continue;
+          ++t.values[r];
+          t.stores_differing[r] += c.stores_differ;
+          t.bits_differing[r] += c.bits_differ;
+        }
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  uint64_t differing = 0;
+  for (int r = 0; r < float_range_count; ++r) {
+    uint64_t n = 0, stores = 0, bits = 0;
+    for (const RangeTally& t : tallies) n += t.values[r], stores += t.stores_differing[r], bits += t.bits_differing[r];
+    std::printf("log10 of a stored real %-10s %11llu floats  %llu stores differing  (%llu extended results differing)\n",
+                float_ranges[r].name, static_cast<unsigned long long>(n), static_cast<unsigned long long>(stores),
+                static_cast<unsigned long long>(bits));
+    if (std::isnan(float_ranges[r].low)) differing = stores;
+  }
+  std::printf("log10 of a stored real: every float, %u threads, %.0f s\n", threads, seconds);
+  return differing;
+}
+
 uint64_t parse_count(const char* text) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
@@ -93,6 +155,7 @@ int main(int argc, char** argv) {
     return log10_agrees(draw_log10_argument(g, static_cast<Log10Class>(c)));
   };
   const uint64_t differing = compare("cexp_split", cexp, draw_class_names, draw_class_count, draws, threads, seed) +
-                             compare("log10", log, log10_class_names, log10_class_count, draws, threads, seed);
+                             compare("log10", log, log10_class_names, log10_class_count, draws, threads, seed) +
+                             compare_stored_log10_everywhere(threads);
   return differing == 0 ? 0 : 1;
 }
