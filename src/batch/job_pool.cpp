@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "batch/thread_placement.hpp"
+
 namespace terra::batch {
 namespace {
 
@@ -247,23 +249,28 @@ struct JobPool::Shared {
 JobPool::JobPool(std::size_t jobs) : threads_(jobs > 1 ? jobs - 1 : 0), shared_(std::make_unique<Shared>()) {
   if (threads_ == 0) return;
   shared_->wanted = threads_;
-  shared_->starter = std::jthread([this] {
-    Shared& s = *shared_;
-    std::vector<std::jthread> others;  // joined once this thread has served
-    for (std::size_t worker = 1; worker < threads_; ++worker) {
-      {
-        std::lock_guard lock(s.mutex);
-        if (s.ending || worker >= s.wanted) break;
+  // A starter the system refuses leaves the pool without threads.
+  try {
+    shared_->starter = start_elsewhere([this] {
+      Shared& s = *shared_;
+      std::vector<std::jthread> others;  // joined once this thread has served
+      for (std::size_t worker = 1; worker < threads_; ++worker) {
+        {
+          std::lock_guard lock(s.mutex);
+          if (s.ending || worker >= s.wanted) break;
+        }
+        // A thread the system refuses leaves the others the work.
+        try {
+          others.push_back(start_elsewhere([&s, worker] { s.serve(worker); }));
+        } catch (const std::system_error&) {
+          break;
+        }
       }
-      // A thread the system refuses leaves the others the work.
-      try {
-        others.emplace_back([&s, worker] { s.serve(worker); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    s.serve(0);
-  });
+      s.serve(0);
+    });
+  } catch (const std::system_error&) {
+    threads_ = 0;
+  }
 }
 
 JobPool::~JobPool() {

@@ -1,19 +1,25 @@
 #include "batch/thread_placement.hpp"
 
-#include <sched.h>
+#include <pthread.h>
 
 namespace terra::batch {
 
-int this_processor() { return sched_getcpu(); }
+Processors allowed_processors() {
+  Processors allowed;
+  if (sched_getaffinity(0, sizeof allowed.set, &allowed.set) != 0) CPU_ZERO(&allowed.set);
+  return allowed;
+}
 
-void move_off_processor(int parent) {
-  cpu_set_t allowed;
-  if (parent < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-  if (!CPU_ISSET(parent, &allowed) || CPU_COUNT(&allowed) < 2 || this_processor() != parent) return;
-  cpu_set_t elsewhere = allowed;
-  CPU_CLR(parent, &elsewhere);
-  // The first call moves the thread at once; the second frees it again.
-  if (sched_setaffinity(0, sizeof elsewhere, &elsewhere) == 0) sched_setaffinity(0, sizeof allowed, &allowed);
+void keep_off_this_processor(std::thread::native_handle_type thread) {
+  Processors elsewhere = allowed_processors();
+  const int here = sched_getcpu();
+  if (here < 0 || !CPU_ISSET(here, &elsewhere.set) || CPU_COUNT(&elsewhere.set) < 2) return;
+  CPU_CLR(here, &elsewhere.set);
+  pthread_setaffinity_np(thread, sizeof elsewhere.set, &elsewhere.set);
+}
+
+void allow(const Processors& processors) {
+  if (CPU_COUNT(&processors.set) > 0) sched_setaffinity(0, sizeof processors.set, &processors.set);
 }
 
 }  // namespace terra::batch

@@ -1,30 +1,49 @@
 #pragma once
 
+#include <sched.h>
+
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <utility>
 
 namespace terra::batch {
 
-// The processor the calling thread runs on, or -1 if the system does not say.
-int this_processor();
+// The processors a thread may run on.
+struct Processors {
+  cpu_set_t set;
+};
 
-// Run first by a thread just started by a thread on processor `parent`:
-// moves it to another processor, then lets it run on any allowed one again.
-// Some schedulers place a new thread beside its parent, where the two share
-// one processor until the load is balanced, some hundreds of microseconds
-// later: the parent, reading the case file, runs at half speed meanwhile,
-// and a pool's threads, each started beside the last, queue behind each
-// other. Nothing is moved where only one processor is allowed, or where the
-// system refuses.
-void move_off_processor(int parent);
+// Those the calling thread may run on.
+Processors allowed_processors();
 
-// A thread running body that first moves off the calling thread's processor.
+// Keeps a thread just started off the calling thread's processor, if it may
+// run on another; allow() then lets it run on the given ones again.
+void keep_off_this_processor(std::thread::native_handle_type thread);
+void allow(const Processors& processors);
+
+// A thread running body, started off the calling thread's processor. Some
+// schedulers place a new thread beside its parent, where it waits for the
+// parent's time slice or for the load to be balanced, milliseconds later:
+// a pool's starter would not start, and each thread it starts would wait
+// behind it. The thread is moved before it runs, and once it runs it may run
+// wherever its parent may, so that no thread stays kept off a processor.
 template <class Body>
 std::jthread start_elsewhere(Body body) {
-  return std::jthread([body = std::move(body), parent = this_processor()]() mutable {
-    move_off_processor(parent);
+  struct Start {
+    Processors parents = allowed_processors();
+    std::atomic<bool> moved{false};
+  };
+  auto start = std::make_shared<Start>();
+  std::jthread thread([body = std::move(body), start]() mutable {
+    start->moved.wait(false);
+    allow(start->parents);
     body();
   });
+  keep_off_this_processor(thread.native_handle());
+  start->moved = true;
+  start->moved.notify_one();
+  return thread;
 }
 
 }  // namespace terra::batch

@@ -1,39 +1,33 @@
 #include "batch/thread_placement.hpp"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 namespace terra::batch {
 namespace {
 
-cpu_set_t allowed_processors() {
-  cpu_set_t allowed;
-  EXPECT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-  return allowed;
-}
+bool same(const Processors& a, const Processors& b) { return CPU_EQUAL(&a.set, &b.set); }
 
-// The move off the parent's processor is only a start: the thread is then
-// free to run wherever it was allowed to, or each thread of a pool would be
-// kept off one processor for the whole run. Tried on all processors and on
-// one, where nothing is moved.
-TEST(ThreadPlacement, AMovedThreadMayRunWhereverItMayBefore) {
-  const cpu_set_t all = allowed_processors();
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(this_processor(), &one);
-  for (const cpu_set_t& before : {all, one}) {
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
-    move_off_processor(this_processor());
-    const cpu_set_t after = allowed_processors();
-    EXPECT_TRUE(CPU_EQUAL(&after, &before)) << CPU_COUNT(&after) << " of " << CPU_COUNT(&before) << " processors";
+// The move off the parent's processor is only a start: the thread then may
+// run wherever its parent may, or each thread of a pool would be kept off
+// one processor for the whole run. Tried with all processors and with one,
+// where nothing is moved.
+TEST(ThreadPlacement, AThreadStartedElsewhereRunsItsBodyWhereverItsParentMayRun) {
+  const Processors all = allowed_processors();
+  Processors one;
+  CPU_ZERO(&one.set);
+  CPU_SET(sched_getcpu(), &one.set);
+  for (const Processors& parents : {all, one}) {
+    allow(parents);
+    Processors seen{};
+    bool ran = false;
+    start_elsewhere([&] {
+      seen = allowed_processors();
+      ran = true;
+    }).join();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(same(seen, parents)) << CPU_COUNT(&seen.set) << " of " << CPU_COUNT(&parents.set) << " processors";
   }
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-}
-
-TEST(ThreadPlacement, AThreadStartedElsewhereRunsItsBody) {
-  bool ran = false;
-  start_elsewhere([&] { ran = true; }).join();
-  EXPECT_TRUE(ran);
+  allow(all);
 }
 
 }  // namespace
