@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "batch/thread_placement.hpp"
+
 namespace terra::batch {
 namespace {
 
@@ -146,7 +148,7 @@ TableEnd table_beside(Engine& engine, const DistanceRange& range, const RowSink&
     }
     handover.filled.notify_one();
   };
-  std::jthread computing(compute);
+  std::jthread computing = start_elsewhere(compute);
 
   const auto stop_writing = [&] {
     {
