@@ -13,11 +13,12 @@
 # the end). Both are built outside the project tree: only the driver's
 # source, bench/peer/peer_table.cpp, belongs to the project. BATCH, a
 # terra-batch program: also times it against the same peer run on the same
-# points as a file of 10 000 one-distance cases, with --jobs JOBS (default
-# every core), each point a case of its own as each is a call of the peer's.
+# points, as one case of 10 000 distances and as a file of 10 000
+# one-distance cases with --jobs JOBS (default every core), each point a
+# case of its own as each is a call of the peer's.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
-[[ $# -ge 1 && $# -le 2 ]] || { sed -n '2,18s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 2 ]] || { sed -n '2,19s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 peer_source=$(cd "$1" && pwd)
 program=$(realpath "${2:-$project/build/terra}")
 runs=${RUNS:-30}
@@ -63,6 +64,8 @@ for freq in 0.1 1 30; do
     { echo "compare_peer.sh: $freq MHz gives $terra_rows rows of terra and $peer_rows of the peer" >&2; exit 1; }
   python3 "$project/bench/peer/time_pairs.py" "$freq MHz" "$runs" "$input" "$program" -- - "${peer[@]}"
   [[ -n ${BATCH:-} ]] || continue
+  one_case=("$(realpath "$BATCH")" --freq "$freq" --k 1.333333 --sigma .01 --eps 10 --heights 0,0 --dist 1,1,10000)
+  python3 "$project/bench/peer/time_pairs.py" "$freq MHz case" "$runs" - "${one_case[@]}" -- - "${peer[@]}"
   cases="$work/cases_${freq}mhz.csv"
   {
     echo "id,freq,pol,k,sigma,eps,h_lower,h_upper,d_min,d_step,d_max"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "null_output.hpp"
+#include "terra/case/table.hpp"
 #include "terra/console/console.hpp"
 #include "terra/console/fields.hpp"
 #include "terra/console/format.hpp"
@@ -13,7 +14,8 @@ namespace {
 
 using namespace terra::console;
 
-const Format table_row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
+using terra::table_record;
+using terra::table_row;
 
 // Rows of the table's layout written by a console to a null stream, one a
 // distance, the values moving as a table's do.
@@ -40,9 +42,8 @@ BENCHMARK(BM_TableRow);
 
 // The same row as the table writes it: a fixed record built in place.
 void BM_TableRowInPlace(benchmark::State& state) {
-  const FixedRecord row(table_row);
   time_rows(state, [&](Console& console, float d, float e, float tl, float fs) {
-    console.write_fixed(row, {d, e, tl, fs});
+    console.write_fixed<table_record>({d, e, tl, fs});
   });
 }
 BENCHMARK(BM_TableRowInPlace);

@@ -1,6 +1,7 @@
 #include "batch/case_list.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -92,6 +93,17 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   }
 }
 
+// The number of line ends in text, by the C library's vectorised search: a
+// byte-by-byte count of a file of ten thousand cases costs a fifth of a
+// millisecond before the first case can start.
+std::size_t line_ends(std::string_view text) {
+  std::size_t count = 0;
+  for (const char *at = text.data(), *end = at + text.size();
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
+    ++count;
+  return count;
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -128,7 +140,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  lines_.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
+  lines_.reserve(line_ends(text) + 1);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

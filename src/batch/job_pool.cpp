@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "batch/thread_placement.hpp"
+
 namespace terra::batch {
 namespace {
 
@@ -63,9 +65,8 @@ void run_items(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   // uninitialised, its pages are first touched by the workers.
   const std::unique_ptr<std::size_t[]> bytes = std::make_unique_for_overwrite<std::size_t[]>(count);
   // The item whose end the delivery waits for; count when it waits for none.
-  // Set under the lock; a worker that finishes it wakes the delivery under the
-  // lock. With both the mark and this index sequentially consistent, either
-  // the worker sees the wait or the delivery sees the mark, so no wake is lost.
+  // Set under the lock, then the mark looked at; a worker that finishes it
+  // wakes the delivery under the lock (mark_finished), so no wake is lost.
   alignas(cache_line) std::atomic<std::size_t> awaited{count};
   std::atomic<bool> stopping{false};
   std::exception_ptr failure;  // under the lock
@@ -80,25 +81,26 @@ void run_items(std::size_t count, std::size_t jobs, const ComputeItem& compute,
     finished.notify_all();
   };
 
-  // Item `item`, taken by worker `worker`: computed and marked finished, or
-  // false after a failure.
-  auto compute_item = [&](std::size_t worker, std::size_t item) {
-    try {
-      bytes[item] = compute(worker, item);
-    } catch (...) {
-      fail(std::current_exception());
-      return false;
-    }
-    held += bytes[item];
-    done[item] = true;
-    if (awaited.load() == item) {
+  auto has_room = [&](std::size_t item) { return item < delivered.load() + ahead || held.load() < held_bound; };
+
+  // Marks items first .. end-1, computed, as finished, their results'
+  // bytes counted first (so that the delivery, which lowers the count,
+  // never passes it), and wakes the delivery if it waits for one of them.
+  // A run's items are marked together: a mark is a store that the other
+  // cores see, with a full barrier after it, and the marks of neighbouring
+  // runs share cache lines. The barrier orders the marks before the look at
+  // the awaited item, as the delivery sets that before it looks at the
+  // mark: either the delivery sees the mark or the worker sees the wait.
+  auto mark_finished = [&](std::size_t first, std::size_t end, std::size_t run_bytes) {
+    if (first == end) return;
+    held += run_bytes;
+    for (std::size_t item = first; item < end; ++item) done[item].store(true, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (const std::size_t waited_for = awaited.load(); waited_for >= first && waited_for < end) {
       std::lock_guard lock(mutex);
       finished.notify_one();
     }
-    return true;
   };
-
-  auto has_room = [&](std::size_t item) { return item < delivered.load() + ahead || held.load() < held_bound; };
 
   // A run of consecutive items taken at once: the marks and results of
   // neighbouring items share cache lines, which pass between the cores
@@ -107,18 +109,33 @@ void run_items(std::size_t count, std::size_t jobs, const ComputeItem& compute,
   // that the last of them leave no worker idle for long.
   const std::size_t own_worker = jobs - 1;  // the calling thread's number
   const std::size_t run = std::clamp<std::size_t>(count / (64 * jobs), 1, 16);
-  // Computes the items of the run from first; false after a failure or a
-  // stop. The calling thread makes the room and so never waits for it: it
-  // takes a run only where the first item has room, and may pass the bound
-  // by the rest of that run.
+  // Computes the items of the run from first and marks them finished;
+  // false after a failure or a stop. A worker that must wait for room
+  // first marks the items it has finished, which the delivery may need.
+  // The calling thread makes the room and so never waits for it: it takes
+  // a run only where the first item has room, and may pass the bound by the
+  // rest of that run.
   auto compute_run = [&](std::size_t worker, std::size_t first) {
-    for (std::size_t item = first; item < std::min(count, first + run); ++item) {
+    const std::size_t end = std::min(count, first + run);
+    std::size_t unmarked = first, unmarked_bytes = 0;
+    for (std::size_t item = first; item < end; ++item) {
       if (worker != own_worker && !has_room(item)) {
+        mark_finished(unmarked, item, unmarked_bytes);
+        unmarked = item;
+        unmarked_bytes = 0;
         std::unique_lock lock(mutex);
         room.wait(lock, [&] { return stopping || has_room(item); });
       }
-      if (stopping || !compute_item(worker, item)) return false;
+      if (stopping) return false;
+      try {
+        bytes[item] = compute(worker, item);
+      } catch (...) {
+        fail(std::current_exception());
+        return false;
+      }
+      unmarked_bytes += bytes[item];
     }
+    mark_finished(unmarked, end, unmarked_bytes);
     return true;
   };
 
@@ -232,23 +249,28 @@ struct JobPool::Shared {
 JobPool::JobPool(std::size_t jobs) : threads_(jobs > 1 ? jobs - 1 : 0), shared_(std::make_unique<Shared>()) {
   if (threads_ == 0) return;
   shared_->wanted = threads_;
-  shared_->starter = std::jthread([this] {
-    Shared& s = *shared_;
-    std::vector<std::jthread> others;  // joined once this thread has served
-    for (std::size_t worker = 1; worker < threads_; ++worker) {
-      {
-        std::lock_guard lock(s.mutex);
-        if (s.ending || worker >= s.wanted) break;
+  // A starter the system refuses leaves the pool without threads.
+  try {
+    shared_->starter = start_elsewhere([this] {
+      Shared& s = *shared_;
+      std::vector<std::jthread> others;  // joined once this thread has served
+      for (std::size_t worker = 1; worker < threads_; ++worker) {
+        {
+          std::lock_guard lock(s.mutex);
+          if (s.ending || worker >= s.wanted) break;
+        }
+        // A thread the system refuses leaves the others the work.
+        try {
+          others.push_back(start_elsewhere([&s, worker] { s.serve(worker); }));
+        } catch (const std::system_error&) {
+          break;
+        }
       }
-      // A thread the system refuses leaves the others the work.
-      try {
-        others.emplace_back([&s, worker] { s.serve(worker); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    s.serve(0);
-  });
+      s.serve(0);
+    });
+  } catch (const std::system_error&) {
+    threads_ = 0;
+  }
 }
 
 JobPool::~JobPool() {

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <system_error>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "batch/case_list.hpp"
 #include "batch/command_line.hpp"
@@ -21,6 +23,7 @@
 #include "batch/progress.hpp"
 #include "batch/result_slots.hpp"
 #include "batch/text_blocks.hpp"
+#include "batch/thread_placement.hpp"
 
 namespace terra::batch {
 namespace {
@@ -76,6 +79,15 @@ FileText read_all(const std::string& name) {
   return read;
 }
 
+// Ends the process once its output is complete and in place. The threads
+// of the run, its engines and its held texts are left to the system, which
+// takes them back at once: ending fifteen threads one by one and freeing
+// their memory, each free that returns pages to the system interrupting
+// every processor still running a thread of the process, takes longer than
+// a file of ten thousand cases takes to read. Static objects are destroyed
+// and the standard streams flushed as at any exit.
+[[noreturn]] void end_process(int status) { std::exit(status); }
+
 // A case file from which on the worker threads are started before it is
 // read: some 1500 one-distance lines, whose cases take milliseconds, against
 // the tens of microseconds that each thread takes to start and end.
@@ -125,9 +137,18 @@ int run_batch(int argc, const char* const* argv) {
     // this thread); what is not a regular file (a pipe, standard input) is
     // read only once the options are found good. The messages keep their
     // order: the options' refusal, then the file's.
-    auto check = [&] { return refusal_of_options(checking_engine.emplace(), *options.spec); };
-    std::future<std::optional<std::string>> refusal =
-        std::async(command.jobs > 1 ? std::launch::async : std::launch::deferred, check);
+    std::packaged_task<std::optional<std::string>()> check(
+        [&] { return refusal_of_options(checking_engine.emplace(), *options.spec); });
+    std::future<std::optional<std::string>> refusal = check.get_future();
+    std::jthread checker;  // joined before check ends
+    if (command.jobs > 1) {
+      // A thread the system refuses leaves the check to this one.
+      try {
+        checker = start_elsewhere([&check] { check(); });
+      } catch (const std::system_error&) {
+      }
+    }
+    if (!checker.joinable()) check();
     if (!regular) refusal.wait();
     FileText read = read_all(command.case_file);
     if (!read.failure) {
@@ -209,6 +230,7 @@ int run_batch(int argc, const char* const* argv) {
     progress.clear();
     // A refused case leaves an earlier file of that name as it was.
     if (!header_due) output.commit();
+    end_process(status);
   } catch (const OutputError& failure) {
     report(failure.what());
     return exit_status::output_failed;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "batch/thread_placement.hpp"
+
 namespace terra::batch {
 namespace {
 
@@ -107,79 +109,84 @@ struct WritingStopped {};
 
 TableEnd table_beside(Engine& engine, const DistanceRange& range, const RowSink& take_row, Accuracy accuracy) {
   Handover handover;
-  TableEnd end;
-  std::exception_ptr failure;
+  std::exception_ptr writing_failure;
 
-  const auto compute = [&] {
-    Batch batch;
-    batch.rows.reserve(batch_rows);
-    const auto hand_over = [&] {
-      std::unique_lock lock(handover.mutex);
-      if (handover.waiting.size() >= batches_ahead)
-        handover.taken.wait(lock, [&] { return handover.stopped || handover.waiting.size() <= batches_ahead / 2; });
-      if (handover.stopped) throw WritingStopped{};
-      handover.waiting.push_back(std::exchange(batch, {}));
-      if (!handover.spare.empty()) {
-        batch = std::move(handover.spare.back());
-        handover.spare.pop_back();
-      }
-      lock.unlock();
-      handover.filled.notify_one();
-      batch.rows.reserve(batch_rows);
-    };
+  // The writing side: takes each batch as it is handed over, until the
+  // table has ended or take_row has failed.
+  const auto write = [&] {
     try {
-      end = engine.table(
-          range,
-          [&](Row&& row) {
-            batch.add(std::move(row));
-            if (batch.size() == batch_rows) hand_over();
-          },
-          accuracy);
-      if (!batch.empty()) hand_over();
-    } catch (const WritingStopped&) {
+      for (;;) {
+        Batch batch;
+        bool room_made;
+        {
+          std::unique_lock lock(handover.mutex);
+          handover.filled.wait(lock, [&] { return handover.ended || !handover.waiting.empty(); });
+          if (handover.waiting.empty()) return;
+          batch = std::move(handover.waiting.front());
+          handover.waiting.pop_front();
+          room_made = handover.waiting.size() == batches_ahead / 2;
+        }
+        if (room_made) handover.taken.notify_one();
+        for (std::size_t i = 0; i < batch.size(); ++i) take_row(batch.unpack(i));
+        batch.clear();
+        std::lock_guard lock(handover.mutex);
+        handover.spare.push_back(std::move(batch));
+      }
     } catch (...) {
-      failure = std::current_exception();
+      writing_failure = std::current_exception();
+      {
+        std::lock_guard lock(handover.mutex);
+        handover.stopped = true;
+      }
+      handover.taken.notify_one();
     }
+  };
+  // The computing side runs here, where the engine is: the first rows are
+  // computed while the writing thread starts, which takes longer than a
+  // hundred of them.
+  std::jthread writing = start_elsewhere(write);
+  const auto end_writing = [&] {
     {
       std::lock_guard lock(handover.mutex);
       handover.ended = true;
     }
     handover.filled.notify_one();
+    writing.join();
   };
-  std::jthread computing(compute);
 
-  const auto stop_writing = [&] {
-    {
-      std::lock_guard lock(handover.mutex);
-      handover.stopped = true;
+  Batch batch;
+  batch.rows.reserve(batch_rows);
+  const auto hand_over = [&] {
+    std::unique_lock lock(handover.mutex);
+    if (handover.waiting.size() >= batches_ahead)
+      handover.taken.wait(lock, [&] { return handover.stopped || handover.waiting.size() <= batches_ahead / 2; });
+    if (handover.stopped) throw WritingStopped{};
+    handover.waiting.push_back(std::exchange(batch, {}));
+    if (!handover.spare.empty()) {
+      batch = std::move(handover.spare.back());
+      handover.spare.pop_back();
     }
-    handover.taken.notify_one();
-    computing.join();
+    lock.unlock();
+    handover.filled.notify_one();
+    batch.rows.reserve(batch_rows);
   };
+  TableEnd end;
   try {
-    for (;;) {
-      Batch batch;
-      bool room_made;
-      {
-        std::unique_lock lock(handover.mutex);
-        handover.filled.wait(lock, [&] { return handover.ended || !handover.waiting.empty(); });
-        if (handover.waiting.empty()) break;
-        batch = std::move(handover.waiting.front());
-        handover.waiting.pop_front();
-        room_made = handover.waiting.size() == batches_ahead / 2;
-      }
-      if (room_made) handover.taken.notify_one();
-      for (std::size_t i = 0; i < batch.size(); ++i) take_row(batch.unpack(i));
-      batch.clear();
-      std::lock_guard lock(handover.mutex);
-      handover.spare.push_back(std::move(batch));
-    }
+    end = engine.table(
+        range,
+        [&](Row&& row) {
+          batch.add(std::move(row));
+          if (batch.size() == batch_rows) hand_over();
+        },
+        accuracy);
+    if (!batch.empty()) hand_over();
+  } catch (const WritingStopped&) {
   } catch (...) {
-    stop_writing();
+    end_writing();
     throw;
   }
-  computing.join();
-  if (failure) std::rethrow_exception(failure);
+  end_writing();
+  if (writing_failure) std::rethrow_exception(writing_failure);
   return end;
 }
 

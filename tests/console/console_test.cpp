@@ -110,11 +110,14 @@ TEST_F(ConsoleFixture, RowWithoutDecibelValues) {
 }
 
 // A fixed record built in place shows what the format engine shows for the
-// same format: after a closed or an open line, for values with asterisks,
-// signed zeros and carries, and over enough rows to pass the flush.
+// format declared by hand and for the record's own: after a closed or an
+// open line, for values with asterisks, signed zeros and carries, and over
+// enough rows to pass the flush.
+constexpr FixedRecord<4> record({{{10, 9, 2}, {1, 8, 1}, {8, 6, 1}, {8, 7, 2}}});
+static_assert(record.length() == 57);
+
 TEST(FixedRecordWrite, ShowsWhatTheFormatShows) {
-  const Format row{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
-  const FixedRecord record(row);
+  const Format declared{skip(10), F(9, 2), skip(1), F(8, 1), skip(8), F(6, 1), skip(8), F(7, 2)};
   struct Row {
     std::optional<float> d, e, tx, fs;
   };
@@ -126,7 +129,8 @@ TEST(FixedRecordWrite, ShowsWhatTheFormatShows) {
       {0.005f, -0.0f, 9999.94f, 0.0f},
       {std::numeric_limits<float>::infinity(), 1e-30f, -99999.9f, 12345.67f},
   };
-  for (const bool open_line : {false, true}) {
+  for (const Format& row : {declared, record.format()})
+   for (const bool open_line : {false, true}) {
     std::istringstream no_input;
     std::ostringstream engine_out, fixed_out;
     {
@@ -139,7 +143,7 @@ TEST(FixedRecordWrite, ShowsWhatTheFormatShows) {
         for (const Row& r : rows) {
           const auto value = [](std::optional<float> v) { return v ? Value(*v) : Value::unshowable(); };
           engine.write(row, {value(r.d), value(r.e), value(r.tx), value(r.fs)});
-          fixed.write_fixed(record, {r.d, r.e, r.tx, r.fs});
+          fixed.write_fixed<record>({r.d, r.e, r.tx, r.fs});
         }
       }
       engine.write(prompt);
@@ -147,18 +151,6 @@ TEST(FixedRecordWrite, ShowsWhatTheFormatShows) {
     }
     EXPECT_EQ(fixed_out.str(), engine_out.str()) << "open line " << open_line;
   }
-}
-
-TEST(FixedRecordWrite, TakesBlanksAndFixedFieldsOnly) {
-  EXPECT_EQ(FixedRecord(Format{skip(3), F(5, 1), skip(2), F(4, 2), skip(4)}).length(), 14u);
-  const Format refused[] = {
-      Format{F(5, 1)},                       // the carriage control would be the field's
-      Format{skip(1), F(5, 1), lit(" KM")},  // a literal
-      Format{skip(1), E(10, 3)},             // another kind of field
-      Format{skip(1), F(5, 1), slash(), skip(1), F(5, 1)},
-      Format{skip(1), repeat(9, F(5, 1))},  // more fields than a fixed record holds
-  };
-  for (const Format& format : refused) EXPECT_THROW(FixedRecord{format}, std::invalid_argument);
 }
 
 TEST_F(ConsoleFixture, StopEndsAnOpenLine) {

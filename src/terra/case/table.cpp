@@ -40,13 +40,7 @@ constexpr float perfect_ground_gain_db = 6.02f;
 
 }  // namespace
 
-const console::Format table_row{console::skip(10), console::F(9, 2), console::skip(1), console::F(8, 1),
-                                console::skip(8),  console::F(6, 1), console::skip(8), console::F(7, 2)};
-
-namespace {
-// The row as the console builds it in place, one per table distance.
-const console::FixedRecord table_record(table_row);
-}  // namespace
+const console::Format table_row = table_record.format();
 
 void compute_distance(Run& run, DiagnosticSink& diagnostics) {
   PathParams& path = run.path;
@@ -77,7 +71,7 @@ RowValues row_values(const Run& run) {
 void write_row(const Run& run, Console& console) {
   const RowValues r = row_values(run);
   const auto decibels = [&r](Real value) { return r.has_decibels ? std::optional<float>(value.value()) : std::nullopt; };
-  console.write_fixed(table_record, {r.d_km.value(), decibels(r.e_dbu), decibels(r.tx_loss_db), r.fs_loss_db.value()});
+  console.write_fixed<table_record>({r.d_km.value(), decibels(r.e_dbu), decibels(r.tx_loss_db), r.fs_loss_db.value()});
 }
 
 bool extended_path_taken(const Run& run) {

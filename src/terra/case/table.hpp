@@ -3,6 +3,7 @@
 #include "terra/case/run.hpp"
 #include "terra/console/console.hpp"
 #include "terra/console/diagnostic_sink.hpp"
+#include "terra/console/fixed_record.hpp"
 #include "terra/console/format.hpp"
 
 namespace terra {
@@ -18,8 +19,10 @@ struct RowValues {
 };
 
 // The row of a table: distance F9.2, field strength F8.1, transmission loss
-// F6.1, free-space loss F7.2. A field without a decibel value shows
-// Value::unshowable().
+// F6.1, free-space loss F7.2, as the console builds it in place, one per
+// table distance; and the same row as a format, where a field without a
+// decibel value shows Value::unshowable().
+inline constexpr console::FixedRecord<4> table_record({{{10, 9, 2}, {1, 8, 1}, {8, 6, 1}, {8, 7, 2}}});
 extern const console::Format table_row;
 
 // One distance of a table, run.path.d_km: its normalised distance, the method

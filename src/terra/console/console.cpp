@@ -71,9 +71,8 @@ void Console::write(const Format& format, std::initializer_list<Value> values) {
 }
 
 // The record is laid on a blank background written in whole blocks (a few
-// wide stores, which may run past the record's end into room asked for but
-// not kept); each field then writes its text over its columns.
-void Console::write_fixed(const FixedRecord& record, std::initializer_list<std::optional<float>> values) {
+// wide stores); each field then writes its text over its columns.
+char* Console::open_fixed_record(std::size_t length) {
   constexpr std::size_t blank_block = 32;
   static constexpr std::array<char, blank_block> blanks = [] {
     std::array<char, blank_block> block{};
@@ -81,24 +80,15 @@ void Console::write_fixed(const FixedRecord& record, std::initializer_list<std::
     return block;
   }();
   // The carriage control of a fixed record is a blank: an open line ends.
-  char* const line = buffer_.room(line_end.size() + record.length() + blank_block);
-  if (line_open_) std::memcpy(line, line_end.data(), line_end.size());
-  char* const start = line_open_ ? line + line_end.size() : line;
-  for (std::size_t i = 0; i < record.length(); i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
-  char* at = start - 1;  // the carriage-control column is not shown
-  const std::optional<float>* value = values.begin();
-  for (const FixedRecord::Field& field : record.fields()) {
-    if (value == values.end()) break;
-    at += field.blanks;
-    if (value->has_value()) {
-      put_fixed(at, **value, field.width, field.decimals);
-    } else {
-      put_unshowable(at, field.width);
-    }
-    at += field.width;
-    ++value;
-  }
-  buffer_.commit(static_cast<std::size_t>(std::max(at, start) - line));
+  fixed_line_ = buffer_.room(line_end.size() + length + blank_block);
+  if (line_open_) std::memcpy(fixed_line_, line_end.data(), line_end.size());
+  char* const start = line_open_ ? fixed_line_ + line_end.size() : fixed_line_;
+  for (std::size_t i = 0; i < length; i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
+  return start;
+}
+
+void Console::close_fixed_record(const char* end) {
+  buffer_.commit(static_cast<std::size_t>(end - fixed_line_));
   line_open_ = true;
   if (buffer_.size() >= flush_threshold) flush();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "terra/console/diagnostic_sink.hpp"
+#include "terra/console/fixed_digits.hpp"
 #include "terra/console/fixed_record.hpp"
 #include "terra/console/format.hpp"
 #include "terra/console/list_input.hpp"
@@ -44,8 +47,16 @@ class Console final : public DiagnosticSink, private CharacterSource {
 
   // Shows one record of record from values, as write shows the record's
   // format, but built in place in the output: a field whose value is absent
-  // shows asterisks.
-  void write_fixed(const FixedRecord& record, std::initializer_list<std::optional<float>> values);
+  // shows asterisks. The record is a template argument, so that each field
+  // is formed for its own width and decimals.
+  template <const auto& record>
+  void write_fixed(const std::array<std::optional<float>, record.fields().size()>& values) {
+    char* at = open_fixed_record(record.length()) - 1;  // the carriage-control column is not shown
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((at = put_fixed_field<record.fields()[I]>(at, values[I])), ...);
+    }(std::make_index_sequence<record.fields().size()>{});
+    close_fixed_record(at);
+  }
 
   // List-directed read (prompt line ended first).
   ReadOutcome read_list(std::initializer_list<ListTarget> targets);
@@ -79,6 +90,23 @@ class Console final : public DiagnosticSink, private CharacterSource {
 
  private:
   void show_record(const std::string& record);
+  // A fixed record of length characters: its line opened on blanks, which
+  // may run on past its end into room asked for but not kept, and ended
+  // where its last field ends.
+  char* open_fixed_record(std::size_t length);
+  void close_fixed_record(const char* end);
+  // One field after the columns before it, which end at at; returns where
+  // the field ends.
+  template <FixedField field>
+  [[gnu::always_inline]] static char* put_fixed_field(char* at, std::optional<float> value) {
+    at += field.blanks;
+    if (value) {
+      put_fixed(at, *value, field.width, field.decimals);
+    } else {
+      put_unshowable(at, field.width);
+    }
+    return at + field.width;
+  }
   void emit(std::string_view text);
   void end_open_line();
   // The fatal reports of a read or write that failed with `error` (none if
@@ -103,6 +131,7 @@ class Console final : public DiagnosticSink, private CharacterSource {
   int ends_in_a_row_ = 0;       // ends of file at a terminal with nothing typed between
   bool line_open_ = false;
   std::string record_;  // the record being built by write, kept for its capacity
+  char* fixed_line_ = nullptr;  // the line of the fixed record being built
   OutputBuffer buffer_;
   bool registered_for_fault_report_ = false;
 };

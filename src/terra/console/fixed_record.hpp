@@ -2,40 +2,58 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
+#include <utility>
+#include <vector>
 
 #include "terra/console/format.hpp"
 
 namespace terra::console {
 
+// One field of a fixed record: Fw.d after its columns of blanks.
+struct FixedField {
+  int blanks;
+  int width;
+  int decimals;
+};
+
 // A record of Fw.d fields alone, each after its columns of blanks: the shape
-// of a table row. It is compiled from the Format that declares the record,
-// so that the record is declared once, and Console::write_fixed writes it
-// straight into the output, without the format engine and with no text in
-// between.
+// of a table row. It is declared once, as a constant, so that
+// Console::write_fixed builds it straight into the output with every width
+// and count of decimals known to the compiler, and format() gives the same
+// record to the format engine. It starts with blanks, so that its carriage
+// control is a blank, and each field has a width and 0 <= d < w: a record
+// declared otherwise does not compile.
+template <std::size_t N>
 class FixedRecord {
  public:
-  struct Field {
-    int blanks;  // columns of blanks before the field
-    int width;
-    int decimals;
-  };
-  static constexpr std::size_t max_fields = 8;
+  consteval explicit FixedRecord(const std::array<FixedField, N>& fields) : fields_(fields) {
+    if (N == 0 || fields[0].blanks < 1) throw "a fixed record starts with blanks";
+    for (const FixedField& field : fields) {
+      if (field.blanks < 0 || field.decimals < 0 || field.decimals >= field.width) throw "a field is Fw.d, d < w";
+    }
+  }
 
-  // format must be nX and Fw.d items only, start with nX (so that the
-  // carriage control is a blank) and have at most max_fields fields; blanks
-  // after the last field are dropped, as a write drops them. Anything else
-  // throws std::invalid_argument.
-  explicit FixedRecord(const Format& format);
+  constexpr const std::array<FixedField, N>& fields() const { return fields_; }
 
-  std::span<const Field> fields() const { return {fields_.data(), count_}; }
   // The record's characters, the carriage control included.
-  std::size_t length() const { return length_; }
+  constexpr std::size_t length() const {
+    std::size_t length = 0;
+    for (const FixedField& field : fields_) length += static_cast<std::size_t>(field.blanks + field.width);
+    return length;
+  }
+
+  // The same record as a format: nX Fw.d for each field.
+  Format format() const {
+    std::vector<FormatItem> items;
+    for (const FixedField& field : fields_) {
+      for (const Format& part : {skip(field.blanks), F(field.width, field.decimals)})
+        items.insert(items.end(), part.items().begin(), part.items().end());
+    }
+    return Format(std::move(items));
+  }
 
  private:
-  std::array<Field, max_fields> fields_{};
-  std::size_t count_ = 0;
-  std::size_t length_ = 0;
+  std::array<FixedField, N> fields_;
 };
 
 }  // namespace terra::console

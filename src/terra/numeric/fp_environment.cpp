@@ -12,8 +12,6 @@ constexpr uint16_t model_x87_control = 0x037F;
 // MXCSR: all six exceptions masked, round to nearest, no flush-to-zero, no denormals-are-zero, no flag.
 constexpr uint32_t model_mxcsr = 0x1F80;
 
-constexpr int fault_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
 }  // namespace
 
 ModelFloatingPoint::ModelFloatingPoint() {
@@ -38,14 +36,6 @@ ModelFloatingPoint::~ModelFloatingPoint() {
   // neither the x87 precision nor flush-to-zero.
   asm volatile("fldcw %0" : : "m"(caller_x87_control_));
   asm volatile("ldmxcsr %0" : : "m"(caller_mxcsr_));
-}
-
-std::optional<Fault> ModelFloatingPoint::raised() {
-  const int flags = fetestexcept(fault_flags);
-  if (flags & FE_INVALID) return Fault::invalid_operation;
-  if (flags & FE_DIVBYZERO) return Fault::division_by_zero;
-  if (flags & FE_OVERFLOW) return Fault::overflow;
-  return std::nullopt;
 }
 
 // Within the model's environment every trap is masked, so that no flag can
