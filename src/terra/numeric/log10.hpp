@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "terra/numeric/log10_tables.hpp"
 
@@ -74,6 +75,97 @@ inline long double log10_of_single(float x) {
   const long double r2 = r * r;
   const long double series = r2 * ((q[0] + r * q[1]) + r2 * q[2]);
   return sum + (series + small);
+}
+
+// log10_by_fyl2x out of line, so that the rare call leaves the common path's
+// registers alone.
+[[gnu::noinline, gnu::cold]] inline long double log10_by_fyl2x_apart(long double x) { return log10_by_fyl2x(x); }
+
+// The same function of an extended x, by the same tables: about ? ns of
+// latency against fyl2x's 52. Within 0.29 of 1, and outside 2^-512 <= x <
+// 2^512 (zero, negative, subnormal, unnormal, infinite and NaN x among them),
+// x goes to log10_by_fyl2x, flags and all, which keeps a result near 0 its
+// relative accuracy.
+//
+// The reduction is the single-precision one on the 64-bit significand, in
+// 128-bit integers, where it stays exact: r = m inv1 inv2 - 1 is an integer
+// in units of 2^-102, r_hi + r_lo with r_hi to 2^-62 as above. The leading
+// part, head + C_hi r_hi, is then an exact integer T in units of 2^-84: the
+// extended format takes T_hi, its top, exactly, and double precision on the
+// SSE unit carries every correction: T's last 29 bits, lo, C_lo r_hi,
+// C r_lo (1 - r) and the series. Away from 1 the result is at least 0.11
+// while the corrections are below 2^-34, so their double rounding errors, a
+// few 2^-53 of them, stay below 2^-85: under 2^-18 of the result's last bit,
+// as are the omitted terms C r^5 / 5 (2^-87) and C r^2 r_lo (2^-96). The one
+// extended addition rounds the result: within a small fraction of an ulp of
+// K log2 x. The critical path is integer work and three x87 operations.
+inline long double log10_of_extended(long double x) {
+  namespace t = log10_detail;
+  using u128 = unsigned __int128;
+  using i128 = __int128;
+  struct {
+    uint64_t significand;  // m 2^63, its leading bit explicit
+    uint16_t sign_and_exponent;
+  } bits;
+  std::memcpy(&bits, &x, 10);
+
+  // The bits of a positive x as one integer grow with x: both ranges of the
+  // reduction are ranges of that key. 1 +- 0.29 (double) are exact in the
+  // extended format, 0.29 being a multiple of 2^-54.
+  constexpr int bias = 16383, exponent_reach = 512;
+  constexpr auto key_of = [](uint64_t biased_exponent, uint64_t significand) {
+    return (u128{biased_exponent} << 64) | significand;
+  };
+  constexpr uint64_t near_one_units = static_cast<uint64_t>(0.29 * 0x1p54);
+  static_assert(near_one_units * 0x1p-54 == 0.29);
+  constexpr u128 above_one = key_of(bias, ((uint64_t{1} << 54) + near_one_units) << 9);
+  constexpr u128 below_one = key_of(bias - 1, ((uint64_t{1} << 54) - near_one_units) << 10);
+  constexpr u128 lowest = key_of(bias - exponent_reach, uint64_t{1} << 63);
+  constexpr u128 beyond = key_of(bias + exponent_reach, 0);
+  const u128 key = key_of(bits.sign_and_exponent, bits.significand);
+  const bool far_above_one = key - (above_one + 1) < beyond - (above_one + 1);
+  const bool far_below_one = key - lowest < below_one - lowest;
+  if (!(far_above_one || far_below_one) || (bits.significand >> 63) == 0) [[unlikely]] {
+    return log10_by_fyl2x_apart(x);
+  }
+  const uint64_t m = bits.significand;
+
+  const t::FirstEntry& first = t::first[((((m >> 54) & 0x1ff) + 0x201) >> 1) - t::first_point];
+  constexpr int r1_units_log2 = 63 + t::inv1_bits;
+  const u128 m_inv1 = u128{m} * first.inv_units;  // 1 + r1 in units of 2^-80
+  const i128 r1 = static_cast<i128>(m_inv1) - (i128{1} << r1_units_log2);
+  constexpr int second_shift = r1_units_log2 - t::second_step_log2;
+  const t::SecondEntry& second =
+      t::second[static_cast<int64_t>((r1 + (i128{1} << (second_shift - 1))) >> second_shift) + t::second_reach];
+  constexpr int r_units_log2 = r1_units_log2 + t::inv2_bits;
+  const i128 r_units = static_cast<i128>(m_inv1 * second.inv_units - (u128{1} << r_units_log2));
+  constexpr int r_lo_bits = r_units_log2 - t::units_log2;
+  const int64_t r_hi = static_cast<int64_t>(r_units >> r_lo_bits);  // r to 2^-62, rounded down
+  const uint64_t r_lo = static_cast<uint64_t>(r_units) & ((uint64_t{1} << r_lo_bits) - 1);
+  const int64_t exponent = int64_t{bits.sign_and_exponent} + first.exponent_offset + (127 - bias);  // e + b
+  const int64_t head_units = exponent * t::k_hi_units + first.a_hi_units + second.a_hi_units;
+  const int64_t lo_units = exponent * t::k_lo_units + first.a_lo_units + second.a_lo_units;
+
+  // head + C_hi r_hi = T_hi 2^-55 + T_lo 2^-81 exactly, with c = C_hi 2^81 per unit of r, an
+  // 18-bit integer: head is a whole number of 2^-55, c r_hi fits 64 bits, and T_hi (below 2^63) is
+  // 2 head plus c r_hi to 2^-55, rounded down.
+  constexpr int64_t c_hi_units = static_cast<int64_t>(t::c_hi_per_unit * 0x1p81);
+  static_assert(c_hi_units * 0x1p-81 == t::c_hi_per_unit && c_hi_units < (int64_t{1} << 18));
+  const int64_t c_r = c_hi_units * r_hi;
+  const int64_t total_hi = 2 * head_units + (c_r >> 26);
+  const uint64_t total_lo = static_cast<uint64_t>(c_r) & ((uint64_t{1} << 26) - 1);
+
+  const double r = static_cast<double>(r_hi);  // exact: 46 bits
+  const double r2 = r * r;
+  const double* q = t::series_per_unit;
+  const double series = r2 * ((q[0] + r * q[1]) + r2 * q[2]);
+  constexpr double c_per_lo_unit = (t::c_hi_per_unit + t::c_lo_per_unit) * 0x1p-40;
+  static_assert(r_lo_bits == 40);
+  const double others = ((static_cast<double>(lo_units) * 0x1p-108 + t::c_lo_per_unit * r) +
+                         c_per_lo_unit * static_cast<double>(r_lo)) +
+                        static_cast<double>(total_lo) * 0x1p-81;
+  const double correction = series + others;
+  return static_cast<long double>(total_hi) * 0x1p-55L + static_cast<long double>(correction);
 }
 
 }  // namespace terra

@@ -39,7 +39,7 @@ inline Ext exp(Ext x) { return expl(x); }
 // a reduction several times faster (log10.hpp). An extended argument is
 // usually the end of a long x87 computation, where fyl2x's latency is the
 // shorter; a stored one is at hand.
-inline Ext log10(Ext x) { return log10_by_fyl2x(x); }
+inline Ext log10(Ext x) { return log10_of_extended(x); }
 inline Ext log10(Real x) { return log10_of_single(x.value()); }
 inline Ext sin(Ext x) { return sinl(x); }
 inline Ext cos(Ext x) { return cosl(x); }
