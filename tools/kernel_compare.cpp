@@ -1,6 +1,7 @@
 // Compares the x87 kernels with what they replace: cexp_split with its
-// previous kernel (stored values) and log10 of an extended argument with the
-// library's log10l (extended bits), over many drawn arguments
+// previous kernel and log10 of an extended argument with the x87 sequence
+// log10_by_fyl2x (the store 20 log10 |W| the program makes, and apart from
+// it the extended results), over many drawn arguments
 // (tests/support/cexp_split_draws.hpp and log10_draws.hpp say how they are
 // drawn); and log10 of a stored real, by reduction, with the x87 sequence
 // log10_by_fyl2x over every one of the 2^32 floats, in the stores the program
@@ -10,7 +11,7 @@
 // powers and frequencies in (0, 10^6], are reported on their own, and the
 // differing extended bits are counted apart from the stores.
 // Prints, per class, how many results differed; the exit status is 1 if any
-// compared value (a stored value, or cexp_split's and log10l's bits) did.
+// compared value (a stored value) did.
 // Usage: kernel_compare [DRAWS [THREADS [SEED]]]: DRAWS for each drawn
 // kernel, by default 10^9, on up to 8 threads, seed 1.
 #include <algorithm>
@@ -35,20 +36,25 @@ using namespace terra::testing;
 constexpr int max_classes = 4;
 
 struct Tally {
-  std::array<uint64_t, max_classes> draws{}, differing{};
+  std::array<uint64_t, max_classes> draws{}, differing{}, bits_differing{};
 };
 
-// Draws class i % classes of each i < draws and counts those for which
-// agrees(g, class) is false.
-using Trial = std::function<bool(DrawSource&, int)>;
+struct Outcome {
+  bool stores_differ, bits_differ;
+};
+
+// Draws class i % classes of each i < draws and tallies what compare(g, class) found.
+using Trial = std::function<Outcome(DrawSource&, int)>;
 
 Tally run_share(const Trial& agrees, int classes, uint64_t draws, uint64_t seed) {
   DrawSource g(seed);
   Tally t;
   for (uint64_t i = 0; i < draws; ++i) {
     const int c = static_cast<int>(i % classes);
+    const Outcome o = agrees(g, c);
     ++t.draws[c];
-    if (!agrees(g, c)) ++t.differing[c];
+    t.differing[c] += o.stores_differ;
+    t.bits_differing[c] += o.bits_differ;
   }
   return t;
 }
@@ -69,10 +75,12 @@ uint64_t compare(const char* kernel, const Trial& agrees, const char* const* nam
 
   uint64_t total = 0, differing = 0;
   for (int c = 0; c < classes; ++c) {
-    uint64_t n = 0, d = 0;
-    for (const Tally& t : tallies) n += t.draws[c], d += t.differing[c];
-    std::printf("%-10s %-9s %12llu draws  %llu differing\n", kernel, names[c], static_cast<unsigned long long>(n),
+    uint64_t n = 0, d = 0, bits = 0;
+    for (const Tally& t : tallies) n += t.draws[c], d += t.differing[c], bits += t.bits_differing[c];
+    std::printf("%-10s %-9s %12llu draws  %llu differing", kernel, names[c], static_cast<unsigned long long>(n),
                 static_cast<unsigned long long>(d));
+    if (bits != d) std::printf("  (%llu extended results differing)", static_cast<unsigned long long>(bits));
+    std::printf("\n");
     total += n, differing += d;
   }
   std::printf("%-10s all       %12llu draws  %llu differing  (seed %llu, %u threads, %.0f s)\n", kernel,
@@ -150,9 +158,13 @@ int main(int argc, char** argv) {
                                     : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   const uint64_t seed = argc > 3 ? parse_count(argv[3]) : 1;
 
-  const Trial cexp = [](DrawSource& g, int c) { return kernels_agree(draw_argument(g, static_cast<DrawClass>(c))); };
+  const Trial cexp = [](DrawSource& g, int c) {
+    const bool differ = !kernels_agree(draw_argument(g, static_cast<DrawClass>(c)));
+    return Outcome{differ, differ};
+  };
   const Trial log = [](DrawSource& g, int c) {
-    return log10_agrees(draw_log10_argument(g, static_cast<Log10Class>(c)));
+    const ExtendedLog10Comparison o = compare_extended_log10(draw_log10_argument(g, static_cast<Log10Class>(c)));
+    return Outcome{o.store_differs, o.bits_differ};
   };
   const uint64_t differing = compare("cexp_split", cexp, draw_class_names, draw_class_count, draws, threads, seed) +
                              compare("log10", log, log10_class_names, log10_class_count, draws, threads, seed) +

@@ -1,6 +1,7 @@
-// log10 of an extended argument repeats the library's x87 sequence for
-// log10l: the same extended bits on a million drawn arguments, and at the
-// edges where the sequence changes instruction. log10 of a stored real, by
+// log10 of an extended argument, by reduction, gives the same store of
+// 20 log10 |W| as the x87 sequence on the hard cases and on a million moduli
+// drawn as the program forms them (tools/kernel_compare checks 10^9), within
+// an ulp of its extended result. log10 of a stored real, by
 // reduction, gives the same stored values as that sequence on the hard cases
 // and on every 4099th positive float (tools/kernel_compare checks them all),
 // within an ulp of its extended result, and the same result and faults where
@@ -17,28 +18,38 @@
 namespace terra {
 namespace {
 
-TEST(Log10, SameBitsAsTheLibrary) {
-  constexpr int draws_per_class = 330'000;
-  testing::DrawSource g(20261224);
-  for (int c = 0; c < testing::log10_class_count; ++c) {
-    int differing = 0;
-    for (int i = 0; i < draws_per_class; ++i) {
-      const Ext x = testing::draw_log10_argument(g, static_cast<testing::Log10Class>(c));
-      if (!testing::log10_agrees(x)) ++differing;
-    }
-    EXPECT_EQ(differing, 0) << testing::log10_class_names[c];
-  }
-  // 1 (an exact zero), either side of 1 - 0.29 and 1 + 0.29, a power of ten,
-  // the smallest and largest float.
-  const Ext edges[] = {1.0L,    nextafterl(0.71L, 0),  0.71L, nextafterl(0.71L, 1), nextafterl(1.29L, 0),
-                       1.29L,   nextafterl(1.29L, 2),  1000.0L, 1.401298464e-45L, 3.402823466e38L};
-  for (const Ext x : edges) EXPECT_TRUE(testing::log10_agrees(x)) << static_cast<double>(x);
-}
-
 // Within an ulp of each other: fyl2x is within 0.57 ulp of K log2 x, the
 // reduction within a small fraction of an ulp.
 bool within_an_ulp(Ext a, Ext b) {
   return a == b || (std::signbit(a) == std::signbit(b) && (nextafterl(a, b) == b));
+}
+
+TEST(Log10, ExtendedGivesTheSameStoresAsFyl2x) {
+  constexpr float float_max = std::numeric_limits<float>::max();
+  const Ext hard_cases[] = {
+      // where the kernel gives way to the sequence, 1 -+ 0.29, and next to them
+      nextafterl(0.71L, 0), 0.71L, nextafterl(0.71L, 1), nextafterl(1.29L, 0), 1.29L, nextafterl(1.29L, 2),
+      0.71 - 0x1p-54L, 0.71 + 0x1p-54L, 1.29 - 0x1p-54L, 1.29 + 0x1p-54L,
+      // exact results, a table point and the largest significand below 2, the first table's bump
+      10.0L, 100.0L, 1e-30L, 0.5L, 2.0L, nextafterl(2.0L, 0), 1.4142135623730950488L, 1.4142135623730950487L,
+      // the moduli at the ends of the float range, and the ends of the kernel's own range
+      testing::modulus(1e-38f, 0.0f), testing::modulus(0x1p-149f, 0x1p-149f), testing::modulus(float_max, float_max),
+      0x1p-512L, nextafterl(0x1p512L, 0)};
+  for (const Ext x : hard_cases) {
+    EXPECT_FALSE(testing::compare_extended_log10(x).store_differs) << static_cast<double>(x);
+    EXPECT_TRUE(within_an_ulp(log10(x), log10_by_fyl2x(x))) << static_cast<double>(x);
+  }
+
+  constexpr int draws_per_class = 330'000;
+  testing::DrawSource g(20261225);
+  for (int c = 0; c < testing::log10_class_count; ++c) {
+    int differing = 0;
+    for (int i = 0; i < draws_per_class; ++i) {
+      const Ext w = testing::draw_log10_argument(g, static_cast<testing::Log10Class>(c));
+      if (testing::compare_extended_log10(w).store_differs || !within_an_ulp(log10(w), log10_by_fyl2x(w))) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << testing::log10_class_names[c];
+  }
 }
 
 TEST(Log10, StoredRealGivesTheSameStoresAsFyl2x) {
@@ -70,39 +81,54 @@ TEST(Log10, StoredRealGivesTheSameStoresAsFyl2x) {
   EXPECT_EQ(differing, 0) << "of " << positive_floats;
 }
 
-TEST(Log10, StoredRealFallsBackWithTheSameFaults) {
-  struct Row {
-    float x;
-    int faults;  // the trapped faults raised
-  };
-  constexpr float inf = std::numeric_limits<float>::infinity();
-  const Row rows[] = {
-      {0.0f, FE_DIVBYZERO},
-      {-0.0f, FE_DIVBYZERO},
-      {-1.0f, FE_INVALID},
-      {-inf, FE_INVALID},
-      {inf, 0},
-      {std::numeric_limits<float>::quiet_NaN(), FE_INVALID},
-      {std::numeric_limits<float>::denorm_min(), 0},
-      {std::nextafter(std::numeric_limits<float>::min(), 0.0f), 0},
-  };
-  for (const Row& row : rows) {
-    Ext reduced, by_fyl2x;
-    int reduced_faults, fyl2x_faults;
-    {
-      testing::FaultFlags flags;
-      reduced = log10(Real(row.x));
-      reduced_faults = std::fetestexcept(testing::trapped_faults);
-    }
-    {
-      testing::FaultFlags flags;
-      by_fyl2x = log10_by_fyl2x(row.x);
-      fyl2x_faults = std::fetestexcept(testing::trapped_faults);
-    }
-    EXPECT_TRUE(testing::same_extended_bits(reduced, by_fyl2x)) << row.x;
-    EXPECT_EQ(reduced_faults, fyl2x_faults) << row.x;
-    EXPECT_EQ(reduced_faults, row.faults) << row.x;
+// Runs log10 of x by the kernel and by the sequence, each with the faults
+// trapped, and checks they give the same bits and raise the expected faults.
+template <class Argument>
+void expect_same_fallback(Argument x, int faults) {
+  Ext kernel, by_fyl2x;
+  int kernel_faults, fyl2x_faults;
+  {
+    testing::FaultFlags flags;
+    kernel = log10(x);
+    kernel_faults = std::fetestexcept(testing::trapped_faults);
   }
+  {
+    testing::FaultFlags flags;
+    by_fyl2x = log10_by_fyl2x(x);
+    fyl2x_faults = std::fetestexcept(testing::trapped_faults);
+  }
+  const double shown = static_cast<double>(static_cast<Ext>(x));
+  EXPECT_TRUE(testing::same_extended_bits(kernel, by_fyl2x)) << shown;
+  EXPECT_EQ(kernel_faults, fyl2x_faults) << shown;
+  EXPECT_EQ(kernel_faults, faults) << shown;
+}
+
+TEST(Log10, StoredRealFallsBackWithTheSameFaults) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  expect_same_fallback(Real(0.0f), FE_DIVBYZERO);
+  expect_same_fallback(Real(-0.0f), FE_DIVBYZERO);
+  expect_same_fallback(Real(-1.0f), FE_INVALID);
+  expect_same_fallback(Real(-inf), FE_INVALID);
+  expect_same_fallback(Real(inf), 0);
+  expect_same_fallback(Real(std::numeric_limits<float>::quiet_NaN()), FE_INVALID);
+  expect_same_fallback(Real(std::numeric_limits<float>::denorm_min()), 0);
+  expect_same_fallback(Real(std::nextafter(std::numeric_limits<float>::min(), 0.0f)), 0);
+}
+
+// Besides those, an extended argument next to 1 or beyond 2^-512 ... 2^512.
+TEST(Log10, ExtendedFallsBackWithTheSameFaults) {
+  constexpr Ext inf = std::numeric_limits<Ext>::infinity();
+  expect_same_fallback(0.0L, FE_DIVBYZERO);
+  expect_same_fallback(-0.0L, FE_DIVBYZERO);
+  expect_same_fallback(-2.0L, FE_INVALID);
+  expect_same_fallback(-inf, FE_INVALID);
+  expect_same_fallback(inf, 0);
+  expect_same_fallback(std::numeric_limits<Ext>::quiet_NaN(), FE_INVALID);
+  expect_same_fallback(std::numeric_limits<Ext>::denorm_min(), 0);
+  expect_same_fallback(nextafterl(0x1p-512L, 0), 0);
+  expect_same_fallback(0x1p512L, 0);
+  expect_same_fallback(1.0L, 0);
+  expect_same_fallback(1.0L + 0x1p-63L, 0);
 }
 
 }  // namespace

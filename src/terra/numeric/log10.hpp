@@ -77,28 +77,29 @@ inline long double log10_of_single(float x) {
   return sum + (series + small);
 }
 
-// log10_by_fyl2x out of line, so that the rare call leaves the common path's
-// registers alone.
+// log10_by_fyl2x out of line: the rare call then leaves the common path's
+// result on the x87 stack, where it would otherwise pass through memory.
 [[gnu::noinline, gnu::cold]] inline long double log10_by_fyl2x_apart(long double x) { return log10_by_fyl2x(x); }
 
-// The same function of an extended x, by the same tables: about ? ns of
-// latency against fyl2x's 52. Within 0.29 of 1, and outside 2^-512 <= x <
-// 2^512 (zero, negative, subnormal, unnormal, infinite and NaN x among them),
-// x goes to log10_by_fyl2x, flags and all, which keeps a result near 0 its
-// relative accuracy.
+// The same function of an extended x, by the same tables: about 10 ns a call
+// against fyl2x's 27, with a shorter latency. Within 0.29 of 1, and outside
+// 2^-512 <= x < 2^512 (zero, negative, subnormal, unnormal, infinite and NaN
+// x among them), x goes to log10_by_fyl2x, flags and all, which keeps a
+// result near 0 its relative accuracy.
 //
 // The reduction is the single-precision one on the 64-bit significand, in
 // 128-bit integers, where it stays exact: r = m inv1 inv2 - 1 is an integer
 // in units of 2^-102, r_hi + r_lo with r_hi to 2^-62 as above. The leading
-// part, head + C_hi r_hi, is then an exact integer T in units of 2^-84: the
-// extended format takes T_hi, its top, exactly, and double precision on the
-// SSE unit carries every correction: T's last 29 bits, lo, C_lo r_hi,
-// C r_lo (1 - r) and the series. Away from 1 the result is at least 0.11
-// while the corrections are below 2^-34, so their double rounding errors, a
-// few 2^-53 of them, stay below 2^-85: under 2^-18 of the result's last bit,
-// as are the omitted terms C r^5 / 5 (2^-87) and C r^2 r_lo (2^-96). The one
-// extended addition rounds the result: within a small fraction of an ulp of
-// K log2 x. The critical path is integer work and three x87 operations.
+// part, head + C_hi r_hi, is then exactly T_hi 2^-55 + T_lo 2^-81 with
+// integers T_hi and T_lo: the extended format takes T_hi exactly, and double
+// precision on the SSE unit carries every correction: T_lo, lo, C_lo r_hi,
+// C r_lo and the series. Away from 1 the result is at least 0.11 while the
+// corrections are below 2^-34 (below 2^-30 of the result), so their double
+// rounding errors, a few 2^-53 of them, stay below 2^-85: under 2^-18 of the
+// result's last bit, as is the omitted term C r^5 / 5 (2^-87); the omitted
+// C r r_lo is below 2^-80, 2^-13 of it. The one extended addition rounds the
+// result: within a small fraction of an ulp of K log2 x. The critical path is
+// integer work and three x87 operations, against the sequence's microcode.
 inline long double log10_of_extended(long double x) {
   namespace t = log10_detail;
   using u128 = unsigned __int128;

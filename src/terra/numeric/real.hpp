@@ -35,10 +35,9 @@ class Real {
 // intermediate stays unrounded; the result rounds only where it is stored.
 inline Ext sqrt(Ext x) { return sqrtl(x); }
 inline Ext exp(Ext x) { return expl(x); }
-// log10 x, the long double function, by the x87's fyl2x; of a stored real by
-// a reduction several times faster (log10.hpp). An extended argument is
-// usually the end of a long x87 computation, where fyl2x's latency is the
-// shorter; a stored one is at hand.
+// log10 x, the long double function, by exact reductions several times
+// faster than the x87's fyl2x (log10.hpp), which remains for arguments near 1
+// and the exceptional ones.
 inline Ext log10(Ext x) { return log10_of_extended(x); }
 inline Ext log10(Real x) { return log10_of_single(x.value()); }
 inline Ext sin(Ext x) { return sinl(x); }
