@@ -79,7 +79,8 @@ FileText read_all(const std::string& name) {
   return read;
 }
 
-// Ends the process once its output is complete and in place. The threads
+// Ends the process once its output is complete and in place (a run that
+// wrote nothing returns, so that its temporary file is removed). The threads
 // of the run, its engines and its held texts are left to the system, which
 // takes them back at once: ending fifteen threads one by one and freeing
 // their memory, each free that returns pages to the system interrupting
@@ -229,8 +230,10 @@ int run_batch(int argc, const char* const* argv) {
     else run_jobs(case_count, jobs, compute, deliver, tick);
     progress.clear();
     // A refused case leaves an earlier file of that name as it was.
-    if (!header_due) output.commit();
-    end_process(status);
+    if (!header_due) {
+      output.commit();
+      end_process(status);
+    }
   } catch (const OutputError& failure) {
     report(failure.what());
     return exit_status::output_failed;

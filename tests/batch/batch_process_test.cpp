@@ -236,6 +236,20 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
                                              .arguments = {cases, "--jobs", "2", "--output", file.string()}});
   EXPECT_TRUE(stopped.timed_out);
   EXPECT_EQ(count_lines(file_contents(file.string())), 101u);
+
+  // So does a refused case, and it leaves no temporary file beside it (the
+  // killed run above may have).
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch.folder)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  const ProcessResult refused = run_batch_process({"--freq", "-1", "--output", file.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(count_lines(file_contents(file.string())), 101u);
+  EXPECT_EQ(files(), before);
 }
 
 // A link to a file replaces the file it names and stays a link; a replaced
