@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -143,8 +144,14 @@ TableEnd table_beside(Engine& engine, const DistanceRange& range, const RowSink&
   };
   // The computing side runs here, where the engine is: the first rows are
   // computed while the writing thread starts, which takes longer than a
-  // hundred of them.
-  std::jthread writing = start_elsewhere(write);
+  // hundred of them. A thread the system refuses leaves the whole table to
+  // this one.
+  std::jthread writing;
+  try {
+    writing = start_elsewhere(write);
+  } catch (const std::system_error&) {
+    return engine.table(range, take_row, accuracy);
+  }
   const auto end_writing = [&] {
     {
       std::lock_guard lock(handover.mutex);

@@ -12,7 +12,8 @@ namespace terra::batch {
 // side (a refusal, a failed write in take_row) ends both and is thrown here;
 // what take_row uses is not used by the calling thread until the call
 // returns, and take_row runs outside the engine's floating-point
-// environment.
+// environment. Where the system refuses the thread, the table is
+// engine.table's on the calling thread alone.
 TableEnd table_beside(Engine& engine, const DistanceRange& range, const RowSink& take_row, Accuracy accuracy);
 
 }  // namespace terra::batch
