@@ -80,15 +80,16 @@ char* Console::open_fixed_record(std::size_t length) {
     return block;
   }();
   // The carriage control of a fixed record is a blank: an open line ends.
-  fixed_line_ = buffer_.room(line_end.size() + length + blank_block);
-  if (line_open_) std::memcpy(fixed_line_, line_end.data(), line_end.size());
-  char* const start = line_open_ ? fixed_line_ + line_end.size() : fixed_line_;
+  char* const line = buffer_.room(line_end.size() + length + blank_block);
+  if (line_open_) std::memcpy(line, line_end.data(), line_end.size());
+  char* const start = line_open_ ? line + line_end.size() : line;
   for (std::size_t i = 0; i < length; i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
   return start;
 }
 
 void Console::close_fixed_record(const char* end) {
-  buffer_.commit(static_cast<std::size_t>(end - fixed_line_));
+  // The line starts where the room asked for does: at the end of what is kept.
+  buffer_.commit(static_cast<std::size_t>(end - (buffer_.data() + buffer_.size())));
   line_open_ = true;
   if (buffer_.size() >= flush_threshold) flush();
 }

@@ -131,7 +131,6 @@ class Console final : public DiagnosticSink, private CharacterSource {
   int ends_in_a_row_ = 0;       // ends of file at a terminal with nothing typed between
   bool line_open_ = false;
   std::string record_;  // the record being built by write, kept for its capacity
-  char* fixed_line_ = nullptr;  // the line of the fixed record being built
   OutputBuffer buffer_;
   bool registered_for_fault_report_ = false;
 };
