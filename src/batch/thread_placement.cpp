@@ -10,8 +10,8 @@ Processors allowed_processors() {
   return allowed;
 }
 
-void keep_off_this_processor(std::thread::native_handle_type thread) {
-  Processors elsewhere = allowed_processors();
+void keep_off_this_processor(std::thread::native_handle_type thread, const Processors& allowed) {
+  Processors elsewhere = allowed;
   const int here = sched_getcpu();
   if (here < 0 || !CPU_ISSET(here, &elsewhere.set) || CPU_COUNT(&elsewhere.set) < 2) return;
   CPU_CLR(here, &elsewhere.set);

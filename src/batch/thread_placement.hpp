@@ -17,9 +17,10 @@ struct Processors {
 // Those the calling thread may run on.
 Processors allowed_processors();
 
-// Keeps a thread just started off the calling thread's processor, if it may
-// run on another; allow() then lets it run on the given ones again.
-void keep_off_this_processor(std::thread::native_handle_type thread);
+// Keeps a thread just started off the calling thread's processor, if one
+// of the allowed processors is another; allow() then lets it run on the
+// allowed ones again.
+void keep_off_this_processor(std::thread::native_handle_type thread, const Processors& allowed);
 void allow(const Processors& processors);
 
 // A thread running body, started off the calling thread's processor. Some
@@ -40,7 +41,7 @@ std::jthread start_elsewhere(Body body) {
     allow(start->parents);
     body();
   });
-  keep_off_this_processor(thread.native_handle());
+  keep_off_this_processor(thread.native_handle(), start->parents);
   start->moved = true;
   start->moved.notify_one();
   return thread;
