@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "batch/table_beside.hpp"
+#include "batch/compute/table_beside.hpp"
 #include "support/engine_cases.hpp"
 
 namespace terra::batch {

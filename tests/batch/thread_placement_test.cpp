@@ -1,4 +1,4 @@
-#include "batch/thread_placement.hpp"
+#include "batch/run/thread_placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/case_request.hpp"
-#include "batch/command_line.hpp"
+#include "batch/input/case_request.hpp"
+#include "batch/input/command_line.hpp"
 
 namespace terra::batch {
 

@@ -1,4 +1,4 @@
-#include "batch/case_list.hpp"
+#include "batch/input/case_list.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "batch/csv.hpp"
-#include "batch/values.hpp"
+#include "batch/input/csv.hpp"
+#include "batch/input/values.hpp"
 
 namespace terra::batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/table_beside.hpp"
+#include "batch/compute/table_beside.hpp"
 
 #include <condition_variable>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/thread_placement.hpp"
+#include "batch/run/thread_placement.hpp"
 
 namespace terra::batch {
 namespace {

@@ -1,6 +1,6 @@
-#include "batch/table_records.hpp"
+#include "batch/output/table_records.hpp"
 
-#include "batch/output_rows.hpp"
+#include "batch/output/output_rows.hpp"
 #include "terra/case/report_formats.hpp"
 #include "terra/case/table.hpp"
 #include "terra/console/build_records.hpp"

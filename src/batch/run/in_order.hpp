@@ -1,0 +1,156 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace terra::batch {
+
+// Computes items 0 .. count-1 on up to `jobs` worker threads and hands each
+// result to deliver on the calling thread, in index order, so that what
+// deliver writes does not depend on the number of threads. The workers take
+// chunks of consecutive items; a worker starts a chunk while the results
+// waiting for delivery are fewer than sixteen items a worker or hold less
+// than 32 MiB (bytes_of a result), which bounds the memory they take. compute
+// gets the worker's number (0 .. jobs-1), so that each worker can keep state
+// of its own. With one job or one item, or where the system refuses every
+// thread, each item is computed and delivered in turn on the calling thread.
+// An exception from compute or deliver stops the workers and is thrown on.
+template <class Result>
+class InOrder {
+ public:
+  using Compute = std::function<Result(std::size_t worker, std::size_t item)>;
+  using Deliver = std::function<void(std::size_t item, Result&& result)>;
+  using BytesOf = std::function<std::size_t(const Result&)>;
+
+  static void run(std::size_t count, std::size_t jobs, const Compute& compute, const Deliver& deliver,
+                  const BytesOf& bytes_of) {
+    InOrder run(count, jobs, compute, bytes_of);
+    if (count > 1 && jobs > 1) run.start_workers(jobs);
+    if (run.workers_.empty()) {
+      for (std::size_t item = 0; item < count; ++item) deliver(item, compute(0, item));
+      return;
+    }
+    try {
+      run.deliver_all(deliver);
+    } catch (...) {
+      run.stop();
+      throw;
+    }
+    run.stop();
+    run.workers_.clear();  // joins
+    if (run.failure_) std::rethrow_exception(run.failure_);
+  }
+
+ private:
+  InOrder(std::size_t count, std::size_t jobs, const Compute& compute, const BytesOf& bytes_of)
+      : count_(count), chunk_size_(std::clamp<std::size_t>(count / (8 * jobs), 1, 16)),
+        chunk_count_((count + chunk_size_ - 1) / chunk_size_), items_ahead_(16 * jobs), compute_(compute),
+        bytes_of_(bytes_of), chunks_(chunk_count_) {}
+
+  struct Chunk {
+    std::vector<Result> results;
+    std::size_t bytes = 0;
+    bool done = false;
+  };
+
+  void start_workers(std::size_t jobs) {
+    try {
+      while (workers_.size() < std::min(jobs, chunk_count_))
+        workers_.emplace_back([this](std::size_t worker) { work(worker); }, workers_.size());
+    } catch (const std::system_error&) {
+      // A thread the system refuses leaves the items to those started.
+    }
+  }
+
+  // Whether a worker may start the next chunk; under the lock.
+  bool has_room() const {
+    return next_chunk_ * chunk_size_ < delivered_chunks_ * chunk_size_ + items_ahead_ || held_bytes_ < held_bound;
+  }
+
+  void work(std::size_t worker) {
+    for (;;) {
+      std::size_t chunk;
+      {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return stopping_ || next_chunk_ == chunk_count_ || has_room(); });
+        if (stopping_ || next_chunk_ == chunk_count_) return;
+        chunk = next_chunk_++;
+      }
+      Chunk finished;
+      try {
+        for (std::size_t item = chunk * chunk_size_; item < std::min(count_, (chunk + 1) * chunk_size_); ++item) {
+          finished.results.push_back(compute_(worker, item));
+          finished.bytes += bytes_of_(finished.results.back());
+        }
+      } catch (...) {
+        fail(std::current_exception());
+        return;
+      }
+      finished.done = true;
+      {
+        std::lock_guard lock(mutex_);
+        held_bytes_ += finished.bytes;
+        chunks_[chunk] = std::move(finished);
+      }
+      finished_.notify_one();
+    }
+  }
+
+  void deliver_all(const Deliver& deliver) {
+    for (std::size_t chunk = 0; chunk < chunk_count_; ++chunk) {
+      Chunk ready;
+      {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return stopping_ || chunks_[chunk].done; });
+        if (stopping_) return;
+        ready = std::move(chunks_[chunk]);
+      }
+      for (std::size_t i = 0; i < ready.results.size(); ++i) deliver(chunk * chunk_size_ + i, std::move(ready.results[i]));
+      {
+        std::lock_guard lock(mutex_);
+        delivered_chunks_ = chunk + 1;
+        held_bytes_ -= ready.bytes;
+      }
+      room_.notify_all();
+    }
+  }
+
+  void fail(std::exception_ptr error) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = error;
+    }
+    stop();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    room_.notify_all();
+    finished_.notify_all();
+  }
+
+  static constexpr std::size_t held_bound = std::size_t{32} << 20;
+  const std::size_t count_, chunk_size_, chunk_count_, items_ahead_;
+  const Compute& compute_;
+  const BytesOf& bytes_of_;
+  std::mutex mutex_;
+  std::condition_variable room_;      // the workers': a chunk was delivered, or the run stops
+  std::condition_variable finished_;  // the delivery's: a chunk was finished, or the run stops
+  std::vector<Chunk> chunks_;
+  std::size_t next_chunk_ = 0, delivered_chunks_ = 0, held_bytes_ = 0;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::jthread> workers_;  // last: joined before the rest is destroyed
+};
+
+}  // namespace terra::batch
