@@ -12,31 +12,30 @@
 
 namespace terra::batch {
 
-// Computes items 0 .. count-1 on up to `jobs` worker threads and hands each
-// result to deliver on the calling thread, in index order, so that what
-// deliver writes does not depend on the number of threads. The workers take
-// chunks of consecutive items; a worker starts a chunk while the results
-// waiting for delivery are fewer than sixteen items a worker or hold less
-// than 32 MiB (bytes_of a result), which bounds the memory they take. compute
-// gets the worker's number (0 .. jobs-1), so that each worker can keep state
-// of its own. With one job or one item, or where the system refuses every
-// thread, each item is computed and delivered in turn on the calling thread.
-// An exception from compute or deliver stops the workers and is thrown on.
+// Computes items 0 .. count-1 in chunks of consecutive items on up to `jobs`
+// worker threads, and hands each chunk's result to deliver on the calling
+// thread, in order, so that what deliver writes does not depend on the
+// number of threads. compute(worker, first, end) computes items first ..
+// end-1; its worker number (0 .. jobs-1) lets each worker keep state of its
+// own. A worker starts a chunk while the chunks waiting for delivery hold
+// fewer than sixteen items a worker or less than 32 MiB (bytes_of a result),
+// which bounds the memory they take. deliver(end, result) gets the number
+// of items delivered with it. With one job or one item, or where the system
+// refuses every thread, each chunk is computed and delivered in turn on the
+// calling thread. An exception from compute or deliver stops the workers and
+// is thrown on.
 template <class Result>
 class InOrder {
  public:
-  using Compute = std::function<Result(std::size_t worker, std::size_t item)>;
-  using Deliver = std::function<void(std::size_t item, Result&& result)>;
+  using Compute = std::function<Result(std::size_t worker, std::size_t first, std::size_t end)>;
+  using Deliver = std::function<void(std::size_t end, Result&& result)>;
   using BytesOf = std::function<std::size_t(const Result&)>;
 
   static void run(std::size_t count, std::size_t jobs, const Compute& compute, const Deliver& deliver,
                   const BytesOf& bytes_of) {
-    InOrder run(count, jobs, compute, bytes_of);
+    InOrder run(count, std::max<std::size_t>(jobs, 1), compute, bytes_of);
     if (count > 1 && jobs > 1) run.start_workers(jobs);
-    if (run.workers_.empty()) {
-      for (std::size_t item = 0; item < count; ++item) deliver(item, compute(0, item));
-      return;
-    }
+    if (run.workers_.empty()) return run.in_turn(deliver);
     try {
       run.deliver_all(deliver);
     } catch (...) {
@@ -49,29 +48,36 @@ class InOrder {
   }
 
  private:
-  InOrder(std::size_t count, std::size_t jobs, const Compute& compute, const BytesOf& bytes_of)
-      : count_(count), chunk_size_(std::clamp<std::size_t>(count / (8 * jobs), 1, 16)),
-        chunk_count_((count + chunk_size_ - 1) / chunk_size_), items_ahead_(16 * jobs), compute_(compute),
-        bytes_of_(bytes_of), chunks_(chunk_count_) {}
-
   struct Chunk {
-    std::vector<Result> results;
+    Result result{};
     std::size_t bytes = 0;
     bool done = false;
   };
+
+  InOrder(std::size_t count, std::size_t jobs, const Compute& compute, const BytesOf& bytes_of)
+      : count_(count), chunk_size_(std::clamp<std::size_t>(count / (8 * jobs), 1, 64)),
+        chunk_count_((count + chunk_size_ - 1) / chunk_size_), chunks_ahead_(std::max<std::size_t>(16 * jobs / chunk_size_, 1)),
+        compute_(compute), bytes_of_(bytes_of), chunks_(chunk_count_) {}
+
+  std::size_t first(std::size_t chunk) const { return chunk * chunk_size_; }
+  std::size_t end(std::size_t chunk) const { return std::min(count_, (chunk + 1) * chunk_size_); }
+
+  void in_turn(const Deliver& deliver) {
+    for (std::size_t chunk = 0; chunk < chunk_count_; ++chunk) deliver(end(chunk), compute_(0, first(chunk), end(chunk)));
+  }
 
   void start_workers(std::size_t jobs) {
     try {
       while (workers_.size() < std::min(jobs, chunk_count_))
         workers_.emplace_back([this](std::size_t worker) { work(worker); }, workers_.size());
     } catch (const std::system_error&) {
-      // A thread the system refuses leaves the items to those started.
+      // A thread the system refuses leaves the chunks to those started.
     }
   }
 
   // Whether a worker may start the next chunk; under the lock.
-  bool has_room() const {
-    return next_chunk_ * chunk_size_ < delivered_chunks_ * chunk_size_ + items_ahead_ || held_bytes_ < held_bound;
+  bool may_start() const {
+    return next_chunk_ < delivered_chunks_ + chunks_ahead_ || held_bytes_ < held_bound;
   }
 
   void work(std::size_t worker) {
@@ -79,16 +85,14 @@ class InOrder {
       std::size_t chunk;
       {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopping_ || next_chunk_ == chunk_count_ || has_room(); });
+        room_.wait(lock, [&] { return stopping_ || next_chunk_ == chunk_count_ || may_start(); });
         if (stopping_ || next_chunk_ == chunk_count_) return;
         chunk = next_chunk_++;
       }
       Chunk finished;
       try {
-        for (std::size_t item = chunk * chunk_size_; item < std::min(count_, (chunk + 1) * chunk_size_); ++item) {
-          finished.results.push_back(compute_(worker, item));
-          finished.bytes += bytes_of_(finished.results.back());
-        }
+        finished.result = compute_(worker, first(chunk), end(chunk));
+        finished.bytes = bytes_of_(finished.result);
       } catch (...) {
         fail(std::current_exception());
         return;
@@ -112,7 +116,7 @@ class InOrder {
         if (stopping_) return;
         ready = std::move(chunks_[chunk]);
       }
-      for (std::size_t i = 0; i < ready.results.size(); ++i) deliver(chunk * chunk_size_ + i, std::move(ready.results[i]));
+      deliver(end(chunk), std::move(ready.result));
       {
         std::lock_guard lock(mutex_);
         delivered_chunks_ = chunk + 1;
@@ -140,7 +144,7 @@ class InOrder {
   }
 
   static constexpr std::size_t held_bound = std::size_t{32} << 20;
-  const std::size_t count_, chunk_size_, chunk_count_, items_ahead_;
+  const std::size_t count_, chunk_size_, chunk_count_, chunks_ahead_;
   const Compute& compute_;
   const BytesOf& bytes_of_;
   std::mutex mutex_;

@@ -80,16 +80,15 @@ class BatchRun {
   }
 
   // A case's rows, then its messages, which follow them on standard error.
-  void deliver(std::size_t item, CaseOutcome&& outcome) {
-    if (outcome.status != exit_status::bad_input) write_header();
-    output_.write(outcome.rows);
-    if (!outcome.messages.empty()) {
+  void deliver(std::string_view rows, const std::vector<std::string>& messages, int status) {
+    if (status != exit_status::bad_input) write_header();
+    output_.write(rows);
+    if (!messages.empty()) {
       output_.flush();
       progress_.clear();
-      report_all(outcome.messages, 0);
+      report_all(messages, 0);
     }
-    status_ = std::max(status_, outcome.status);
-    progress_.update(item + 1);
+    status_ = std::max(status_, status);
   }
 
   // A single case's lines are written as its rows come, never held whole.
@@ -99,7 +98,42 @@ class BatchRun {
       write_header();
       output_.write(lines);
     };
-    deliver(0, outcome(engine, 0, write_lines));
+    const CaseOutcome single = outcome(engine, 0, write_lines);
+    deliver(single.rows, single.messages, single.status);
+    progress_.update(1);
+  }
+
+  // Consecutive cases of a file as computed: their lines one after another,
+  // held in one text made and freed a chunk at a time (a text for each short
+  // case made on one thread and freed on another would contend for the
+  // allocator's lock of the thread that made it), and where each case's
+  // lines end, its messages and status.
+  struct CaseEnd {
+    std::size_t rows_end;
+    std::vector<std::string> messages;
+    int status;
+  };
+  struct Cases {
+    std::string rows;
+    std::vector<CaseEnd> ends;
+  };
+
+  Cases compute_cases(Engine& engine, std::size_t first, std::size_t end) const {
+    Cases cases;
+    for (std::size_t item = first; item < end; ++item) {
+      CaseOutcome computed = outcome(engine, item, {});
+      cases.rows += computed.rows;
+      cases.ends.push_back({cases.rows.size(), std::move(computed.messages), computed.status});
+    }
+    return cases;
+  }
+
+  void deliver_cases(const Cases& cases) {
+    std::size_t start = 0;
+    for (const CaseEnd& end : cases.ends) {
+      deliver(std::string_view(cases.rows).substr(start, end.rows_end - start), end.messages, end.status);
+      start = end.rows_end;
+    }
   }
 
   // The cases of a file, each held until its turn. Each worker makes its
@@ -107,15 +141,18 @@ class BatchRun {
   void run_many() {
     const std::size_t jobs = std::min(command_.jobs, case_count());
     std::vector<std::optional<Engine>> engines(jobs);
-    InOrder<CaseOutcome>::run(
+    InOrder<Cases>::run(
         case_count(), jobs,
-        [&](std::size_t worker, std::size_t item) {
+        [&](std::size_t worker, std::size_t first, std::size_t end) {
           std::optional<Engine>& engine = engines[worker];
           if (!engine) engine.emplace();
-          return outcome(*engine, item, {});
+          return compute_cases(*engine, first, end);
         },
-        [this](std::size_t item, CaseOutcome&& finished) { deliver(item, std::move(finished)); },
-        [](const CaseOutcome& finished) { return finished.rows.size(); });
+        [this](std::size_t end, Cases&& cases) {
+          deliver_cases(cases);
+          progress_.update(end);
+        },
+        [](const Cases& cases) { return cases.rows.size(); });
   }
 
   const Command& command_;
