@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "batch/output/number_text.hpp"
+#include "batch/compute/table_beside.hpp"
 #include "batch/input/values.hpp"
 #include "terra/mixed_path.hpp"
 
@@ -52,6 +53,14 @@ std::vector<std::string> range_warnings(const Case& held, const DistanceSpan& di
   return warnings;
 }
 
+// Whether a table is long enough to gain from computing its rows beside
+// their writing: a thousand rows take about a millisecond, ten times what
+// starting a thread and handing the rows over cost.
+bool worth_a_thread(const DistanceRange& range) {
+  constexpr double rows_worth_a_thread = 1000;
+  return (range.last_km - range.first_km) / range.step_km + 1 >= rows_worth_a_thread;
+}
+
 std::string fault_message(const CaseRequest& spec, TableStatus status, const std::string& fault, double d_km,
                           const std::vector<std::string>& stop_lines) {
   std::string message = spec.origin + " (case " + spec.label + "): ";
@@ -80,7 +89,7 @@ std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal)
 CaseOutcome refused_case(const CaseEntry& entry) { return {"", entry.errors, exit_status::bad_input}; }
 
 CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout,
-                         const TextSink& take_block) {
+                         const TextSink& take_block, bool compute_beside) {
   CaseOutcome outcome;
   RowWriter writer(outcome.rows, layout, spec, take_block);
   DistanceSpan distances;
@@ -103,7 +112,8 @@ CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLa
     if (spec.path.empty()) {
       engine.new_case(spec.inputs);
       const RowSink take_row = [&](Row&& row) { write(row); };
-      finish(engine.table(spec.range, take_row, layout.accuracy));
+      finish(compute_beside && worth_a_thread(spec.range) ? table_beside(engine, spec.range, take_row, layout.accuracy)
+                                                          : engine.table(spec.range, take_row, layout.accuracy));
     } else if (layout.accuracy == Accuracy::exact) {
       return {"", {spec.origin + " (case " + spec.label + "): exact accuracy is for a homogeneous ground, not a mixed path"},
               exit_status::bad_input};

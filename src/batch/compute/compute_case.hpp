@@ -25,9 +25,11 @@ CaseOutcome refused_case(const CaseEntry& entry);
 // reported where it was given; a case outside the stated range is computed
 // with a warning; a fault ends the case with the rows before it. With
 // take_block, the lines go to it in blocks as the rows are computed (see
-// RowWriter); a refused case hands it nothing.
+// RowWriter); a refused case hands it nothing. With compute_beside, a
+// long homogeneous case's rows are computed on this thread while a thread
+// of their own writes them (see table_beside).
 CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout,
-                         const TextSink& take_block = {});
+                         const TextSink& take_block = {}, bool compute_beside = false);
 
 // Where the value that the engine's refusal names was given.
 std::string refusal_origin(const CaseRequest& spec, const InvalidInput& refusal);

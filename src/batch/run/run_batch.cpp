@@ -74,9 +74,11 @@ class BatchRun {
     header_due_ = false;
   }
 
-  CaseOutcome outcome(Engine& engine, std::size_t item, const TextSink& take_block) const {
+  CaseOutcome outcome(Engine& engine, std::size_t item, const TextSink& take_block = {},
+                      bool compute_beside = false) const {
     const CaseEntry entry = lines_ ? lines_->entry(item) : options_;
-    return entry.spec ? compute_case(engine, *entry.spec, command_.layout, take_block) : refused_case(entry);
+    return entry.spec ? compute_case(engine, *entry.spec, command_.layout, take_block, compute_beside)
+                      : refused_case(entry);
   }
 
   // A case's rows, then its messages, which follow them on standard error.
@@ -91,14 +93,15 @@ class BatchRun {
     status_ = std::max(status_, status);
   }
 
-  // A single case's lines are written as its rows come, never held whole.
+  // A single case's lines are written as its rows come, never held whole,
+  // its rows computed beside the writing unless one thread is asked for.
   void run_single() {
     Engine engine;
     const TextSink write_lines = [this](std::string_view lines) {
       write_header();
       output_.write(lines);
     };
-    const CaseOutcome single = outcome(engine, 0, write_lines);
+    const CaseOutcome single = outcome(engine, 0, write_lines, command_.jobs > 1);
     deliver(single.rows, single.messages, single.status);
     progress_.update(1);
   }
@@ -121,7 +124,7 @@ class BatchRun {
   Cases compute_cases(Engine& engine, std::size_t first, std::size_t end) const {
     Cases cases;
     for (std::size_t item = first; item < end; ++item) {
-      CaseOutcome computed = outcome(engine, item, {});
+      CaseOutcome computed = outcome(engine, item);
       cases.rows += computed.rows;
       cases.ends.push_back({cases.rows.size(), std::move(computed.messages), computed.status});
     }
