@@ -215,6 +215,30 @@ TEST(BatchProcess, EveryNumberOfThreadsGivesTheSameBytes) {
   }
 }
 
+// A system that refuses every thread (here: each thread's stack, of the
+// stack limit's size, is more than the system will map) leaves the work to
+// the calling thread: the same rows, messages and status.
+TEST(BatchProcess, ThreadsTheSystemRefusesLeaveTheWorkToTheCallingThread) {
+  Scratch scratch;
+  const std::string cases = scratch.file("cases.csv", many_cases());
+  const std::string refusing = "ulimit -s 100000000";  // 100 GB a thread
+  struct Run {
+    const char* name;
+    std::vector<std::string> arguments;
+  } runs[] = {
+      {"a file of cases", {cases, "--jobs", "8"}},
+      {"a long single case", {"--freq", "1", "--dist", "1,1,5000", "--jobs", "8"}},
+  };
+  for (const Run& run : runs) {
+    const ProcessResult threads = run_batch_process(run.arguments);
+    const ProcessResult refused =
+        run_process({.shell_setup = refusing, .program = TERRA_BATCH_PATH, .arguments = run.arguments});
+    EXPECT_EQ(refused.status, threads.status) << run.name << "\n" << refused.err;
+    EXPECT_TRUE(refused.out == threads.out) << run.name;
+    EXPECT_EQ(refused.err, threads.err) << run.name;
+  }
+}
+
 TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   Scratch scratch;
   const fs::path file = scratch.folder / "rows.csv";

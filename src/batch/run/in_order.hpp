@@ -15,12 +15,14 @@ namespace terra::batch {
 // Computes items 0 .. count-1 in chunks of consecutive items on up to `jobs`
 // worker threads, and hands each chunk's result to deliver on the calling
 // thread, in order, so that what deliver writes does not depend on the
-// number of threads. compute(worker, first, end) computes items first ..
-// end-1; its worker number (0 .. jobs-1) lets each worker keep state of its
-// own. A worker starts a chunk while the chunks waiting for delivery hold
-// fewer than sixteen items a worker or less than 32 MiB (bytes_of a result),
-// which bounds the memory they take. deliver(end, result) gets the number
-// of items delivered with it. With one job or one item, or where the system
+// number of threads. A chunk is an eighth of a worker's share, at most 64
+// items: few hand-overs, and the last chunks leave no worker idle for long.
+// compute(worker, first, end) computes items first .. end-1; its worker
+// number (0 .. jobs-1) lets each worker keep state of its own. A worker
+// starts a chunk while the chunks waiting for delivery hold fewer than
+// sixteen items a worker or less than 32 MiB (bytes_of a result), which
+// bounds the memory they take. deliver(end, result) is told how many items
+// have been delivered once it returns. With one job or one item, or where the system
 // refuses every thread, each chunk is computed and delivered in turn on the
 // calling thread. An exception from compute or deliver stops the workers and
 // is thrown on.
@@ -55,15 +57,20 @@ class InOrder {
   };
 
   InOrder(std::size_t count, std::size_t jobs, const Compute& compute, const BytesOf& bytes_of)
-      : count_(count), chunk_size_(std::clamp<std::size_t>(count / (8 * jobs), 1, 64)),
-        chunk_count_((count + chunk_size_ - 1) / chunk_size_), chunks_ahead_(std::max<std::size_t>(16 * jobs / chunk_size_, 1)),
-        compute_(compute), bytes_of_(bytes_of), chunks_(chunk_count_) {}
+      : count_(count),
+        chunk_size_(std::clamp<std::size_t>(count / (8 * jobs), 1, 64)),
+        chunk_count_((count + chunk_size_ - 1) / chunk_size_),
+        chunks_ahead_(std::max<std::size_t>(16 * jobs / chunk_size_, 1)),
+        compute_(compute),
+        bytes_of_(bytes_of),
+        chunks_(chunk_count_) {}
 
   std::size_t first(std::size_t chunk) const { return chunk * chunk_size_; }
   std::size_t end(std::size_t chunk) const { return std::min(count_, (chunk + 1) * chunk_size_); }
 
   void in_turn(const Deliver& deliver) {
-    for (std::size_t chunk = 0; chunk < chunk_count_; ++chunk) deliver(end(chunk), compute_(0, first(chunk), end(chunk)));
+    for (std::size_t chunk = 0; chunk < chunk_count_; ++chunk)
+      deliver(end(chunk), compute_(0, first(chunk), end(chunk)));
   }
 
   void start_workers(std::size_t jobs) {
@@ -76,9 +83,7 @@ class InOrder {
   }
 
   // Whether a worker may start the next chunk; under the lock.
-  bool may_start() const {
-    return next_chunk_ < delivered_chunks_ + chunks_ahead_ || held_bytes_ < held_bound;
-  }
+  bool may_start() const { return next_chunk_ < delivered_chunks_ + chunks_ahead_ || held_bytes_ < held_bound; }
 
   void work(std::size_t worker) {
     for (;;) {
