@@ -12,6 +12,7 @@
 #   src/terra/numeric      the arithmetic model
 #
 # Further:
+#   - the core includes nothing of the programs and bindings;
 #   - the batch command and the Python module include, of terra, only the
 #     public headers (include/terra), besides their own;
 #   - the public headers include only public headers;
@@ -52,14 +53,9 @@ function(included_names file all_out quoted_out)
   set(${quoted_out} "${quoted}" PARENT_SCOPE)
 endfunction()
 
-# A name that climbs out of its folder hides the folder it reaches.
-macro(refuse_climbing file quoted_names)
-  foreach(name IN LISTS ${quoted_names})
-    if(name MATCHES "(^|/)\\.\\./")
-      refuse(${file} "includes ${name}: name the header from its folder, not by ../")
-    endif()
-  endforeach()
-endmacro()
+# A name that climbs out of its folder (../) hides the folder it reaches.
+set(climbing "(^|/)\\.\\./")
+set(climbing_text "name the header from its folder, not by ../")
 
 function(is_public name out)
   set(${out} FALSE PARENT_SCOPE)
@@ -80,17 +76,21 @@ macro(check_client file own_pattern)
       endif()
     endif()
   endforeach()
-  refuse_climbing(${file} quoted_names)
   foreach(name IN LISTS quoted_names)
-    if(NOT name MATCHES "^terra/" AND NOT name MATCHES "${own_pattern}")
+    if(name MATCHES "${climbing}")
+      refuse(${file} "includes ${name}: ${climbing_text}")
+    elseif(NOT name MATCHES "^terra/" AND NOT name MATCHES "${own_pattern}")
       refuse(${file} "includes ${name}, which is neither public nor its own")
     endif()
   endforeach()
 endmacro()
 
-if(NOT IS_DIRECTORY ${SOURCE_DIR}/src/terra)
-  message(FATAL_ERROR "SOURCE_DIR (${SOURCE_DIR}) has no src/terra")
-endif()
+# Folders moved away would be checked no more.
+foreach(folder src/terra src/batch python/src include/terra)
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
+    message(FATAL_ERROR "SOURCE_DIR (${SOURCE_DIR}) has no ${folder}: give the check its new place")
+  endif()
+endforeach()
 
 file(GLOB_RECURSE batch_files ${SOURCE_DIR}/src/batch/*.hpp ${SOURCE_DIR}/src/batch/*.cpp)
 foreach(file IN LISTS batch_files)
@@ -126,7 +126,13 @@ foreach(file IN LISTS core_files)
     continue()
   endif()
   included_names(${file} names quoted_names)
-  refuse_climbing(${file} quoted_names)
+  foreach(name IN LISTS quoted_names)
+    if(name MATCHES "${climbing}")
+      refuse(${file} "includes ${name}: ${climbing_text}")
+    elseif(NOT name MATCHES "^terra/")
+      refuse(${file} "includes ${name}, which is not of the core (terra/...)")
+    endif()
+  endforeach()
   foreach(name IN LISTS names)
     if(name MATCHES "^terra/([^/]+)/")
       list(FIND core_layers ${CMAKE_MATCH_1} included_rank)

@@ -31,6 +31,8 @@ set(offenders
     src/batch/sub/writer.hpp                 "#include \"support/helper.hpp\""
     src/batch/sub/reader.hpp                 "#include \"batch/../terra/console/format.hpp\""
     src/terra/flatearth/werf.hpp             "#include \"../case/table.hpp\""
+    src/terra/flatearth/zbrens.hpp           "#include \"terra/flatearth/../../terra/case/run.hpp\""
+    src/terra/case/table.cpp                 "#include \"batch/output_rows.hpp\"\n#include <vector>"
     python/src/results.cpp                   "#include \"terra/console/fields.hpp\""
     include/terra/mixed_path.hpp             "#include \"terra/case/records.hpp\""
     include/terra/codes.hpp                  "#pragma once\n#include \"terra/grounds.hpp\"")
