@@ -23,10 +23,10 @@
 
 namespace terra {
 
-// How a table computes W. specified: by the six methods, region by region,
+// How a table computes W. standard: by the six methods, region by region,
 // exactly the console's numbers. exact: the smooth-sphere attenuation
 // function itself in extended precision, with no method approximation.
-enum class Accuracy { specified, exact };
+enum class Accuracy { standard, exact };
 
 // The representation of the attenuation function that served an exact row.
 enum class Representation {
@@ -154,9 +154,9 @@ class Engine {
   void new_heights(double h_lower_m, double h_upper_m);
 
   // The table of a heights-and-distances pass with this range. Throws InvalidInput.
-  Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::specified);
+  Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::standard);
   // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
-  Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::specified);
+  Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::standard);
 
   // The same tables, handed over a row at a time: take_row gets each row as
   // soon as its distance is computed, exactly the rows that table() returns,
@@ -166,8 +166,8 @@ class Engine {
   // and never ends the table. An exception from take_row ends the table (the
   // engine keeps its case and drops the work kept from the table, as after a
   // fault) and is thrown on. Throws InvalidInput before any row.
-  TableEnd table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
-  TableEnd table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
+  TableEnd table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy = Accuracy::standard);
+  TableEnd table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy = Accuracy::standard);
 
   // The case as held: each value rounded to single precision.
   const Case& current_case() const;

@@ -52,7 +52,7 @@ TEST(ExactAttenuation, ReferenceCasesWithinTheDomain) { check_reference_rows("re
 
 TEST(ExactAttenuation, HorizonBandOfHighAntennas) { check_reference_rows("horizon_w.csv", 84, 84); }
 
-TEST(ExactAttenuation, BandsOfTheSpecifiedMethodsEdges) {
+TEST(ExactAttenuation, BandsOfTheStandardMethodsEdges) {
   check_reference_rows("exact_w_bands.csv", 181, 181, bands_accuracy);
 }
 
