@@ -28,15 +28,11 @@ namespace terra {
 // function itself in extended precision, with no method approximation.
 enum class Accuracy { standard, exact };
 
-// The representation of the attenuation function that served an exact row.
-enum class Representation {
-  residue_series,    // the sum over the modes, beyond the line of sight
-  contour_integral,  // the integral along a path above the modes' poles, within it
-};
-
-// What an exact row says about itself.
+// What an exact row says about itself, beside its method, which names the
+// representation of the attenuation function that served it:
+// residue_series (the sum over the modes, beyond the line of sight) or
+// contour_integral (the integral along a path above the modes' poles, within it).
 struct ExactEstimate {
-  Representation representation;
   double relative_error;  // estimate of |error of w| / |w|; 1 or more: no digit of w is known (w = 0)
   bool within_domain;     // k d >= 10 and (h_lower + h_upper)/d <= 0.1, where the small-angle theory holds
 
@@ -73,10 +69,10 @@ struct Row {
   std::complex<double> w;            // attenuation factor W relative to a perfectly conducting plane
   Method method;
   std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
-  // In exact mode: the representation, the error estimate and the domain. Its
-  // numbers are then doubles computed from the exact W (d_km is still the
-  // table's distance as the console accumulates it), and method is
-  // residue_series or contour_integral as the representation.
+  // In exact mode: the error estimate and the domain. The row's numbers are
+  // then doubles computed from the exact W (d_km is still the table's
+  // distance as the console accumulates it), and method is the
+  // representation that served it, residue_series or contour_integral.
   std::optional<ExactEstimate> exact;
 
   friend bool operator==(const Row&, const Row&) = default;

@@ -34,10 +34,8 @@ Row exact_row(exact::ExactAttenuation& attenuation, const Case& typed, double d_
     r.e_dbu = static_cast<double>(reference_field_dbu + 10 * log10l(typed.erp_kw) + db_atten - db_dist);
     r.tx_loss_db = static_cast<double>(fs_loss - db_atten - perfect_ground_gain_db);
   }
-  const bool series = v.representation == exact::Representation::residue_series;
-  r.method = series ? Method::residue_series : Method::contour_integral;
-  r.exact = ExactEstimate{series ? Representation::residue_series : Representation::contour_integral,
-                          static_cast<double>(std::fmin(v.relative_error, 1.0L)), v.within_domain};
+  r.method = v.representation;
+  r.exact = ExactEstimate{static_cast<double>(std::fmin(v.relative_error, 1.0L)), v.within_domain};
   return r;
 }
 
