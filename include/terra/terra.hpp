@@ -51,6 +51,12 @@ struct Case {
   double h_upper_m = 0.0;       // higher antenna height, >= h_lower_m
 };
 
+// The field of 1 kW e.r.p. at 1 km over a perfectly conducting plane in
+// dB(uV/m), the level a field strength is reckoned from:
+// e_dbu = it + 10 log10 P(kW) + db_atten - 20 log10 d(km); the
+// inverse-distance field of 1 kW is it - 20 log10 d(km).
+double field_1kw_1km_dbu();
+
 // The distances of a table: first, first + step, ... while not beyond last,
 // accumulated in single precision as the console does. first and step > 0.
 struct DistanceRange {

@@ -31,7 +31,6 @@ __all__ = ["Curve", "field_curves", "draw", "curves", "ErrorCase", "TELLING_CASE
 
 D_KM = np.geomspace(1.0, 10000.0, 201)  # 50 points a decade
 FIELD_AXIS_DBU = (-20.0, 120.0)
-E0_DBU_1KW = 109.54  # field at 1 km of 1 kW over a perfectly conducting plane, dB(uV/m)
 
 
 class Curve(NamedTuple):
@@ -64,7 +63,7 @@ def draw(curves: Sequence[Curve], *, title: str = "") -> Figure:
     figure = Figure(figsize=(8.0, 6.0), layout="constrained")
     axes = figure.add_subplot()
     d_km = np.geomspace(1.0, 10000.0, 2)
-    axes.plot(d_km, E0_DBU_1KW - 20.0 * np.log10(d_km), color="black", linestyle="--", label="inverse distance")
+    axes.plot(d_km, terra.FIELD_1KW_1KM_DBU - 20.0 * np.log10(d_km), color="black", linestyle="--", label="inverse distance")
     for curve in curves:
         axes.plot(curve.d_km, curve.e_dbu, label=f"{curve.freq_mhz:g} MHz")
     axes.set_xscale("log")
