@@ -128,8 +128,9 @@ std::string joined(std::span<const std::string> lines) {
   return text;
 }
 
-std::string_view representation_name(Representation representation) {
-  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
+// The representation that served an exact row, which its method names.
+std::string_view representation_name(Method method) {
+  return method == Method::residue_series ? "residue_series" : "contour_integral";
 }
 
 // The case column, then the case's inputs as the engine holds them (a mixed
@@ -165,7 +166,7 @@ const Column value_columns_all[] = {
      }},
     {"representation",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
-       r.exact ? c.text(representation_name(r.exact->representation)) : c.absent();
+       r.exact ? c.text(representation_name(*r.method)) : c.absent();
      }},
     {"error_estimate",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.number(r.exact->relative_error) : c.absent(); }},

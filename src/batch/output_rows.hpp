@@ -21,7 +21,7 @@ struct OutputLayout {
   bool inputs = false;  // the case's input columns after the case column
   // How the tables are computed; exact rows add the columns representation,
   // error_estimate and within_domain after method.
-  Accuracy accuracy = Accuracy::specified;
+  Accuracy accuracy = Accuracy::standard;
 };
 
 // One distance as written: a homogeneous row, or a mixed-path row, whose W
