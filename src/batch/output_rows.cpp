@@ -224,7 +224,7 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
   // grows its text.
   if (take_block_) out_.reserve(output_block_size + 4096);
   if (layout.format == OutputFormat::table) {
-    append_table_header(out_, record_, spec_);
+    append_table_header(out_, spec_);
     return;
   }
   // The case's cells, written once, each row's line to start with them.
@@ -246,7 +246,7 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
 
 void RowWriter::write(const OutputRow& row) {
   if (layout_.format == OutputFormat::table) {
-    append_table_row(out_, record_, row);
+    append_table_row(out_, row);
   } else {
     const bool exact = row.exact.has_value();
     const bool jsonl = layout_.format == OutputFormat::jsonl;

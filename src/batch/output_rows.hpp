@@ -74,7 +74,6 @@ class RowWriter {
   std::string line_start_[2];           // the case's cells, for a row not exact and exact
   std::vector<std::string> json_keys_;  // of columns_
   TextSink take_block_;
-  std::string record_;  // the console table's record buffer
 };
 
 }  // namespace terra::batch

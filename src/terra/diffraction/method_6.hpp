@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
 #include "terra/diffraction/method_6_ext.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 
