@@ -54,7 +54,9 @@ TEST(InOrder, DeliversEveryItemOnceInOrderAfterItsCompute) {
       EXPECT_TRUE(worker_in_range) << name;
       ASSERT_EQ(delivered.size(), count) << name;
       for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(delivered[i], i) << name;
-      if (count > 0) EXPECT_EQ(ends.back(), count) << name;
+      if (count > 0) {
+        EXPECT_EQ(ends.back(), count) << name;
+      }
     }
 }
 
