@@ -37,7 +37,7 @@ class InOrder {
                   const BytesOf& bytes_of) {
     InOrder run(count, std::max<std::size_t>(jobs, 1), compute, bytes_of);
     if (count > 1 && jobs > 1) run.start_workers(jobs);
-    if (run.workers_.empty()) return run.in_turn(deliver);
+    if (!run.first_worker_.joinable()) return run.in_turn(deliver);
     try {
       run.deliver_all(deliver);
     } catch (...) {
@@ -45,7 +45,7 @@ class InOrder {
       throw;
     }
     run.stop();
-    run.workers_.clear();  // joins
+    run.first_worker_.join();  // once the others have been joined
     if (run.failure_) std::rethrow_exception(run.failure_);
   }
 
@@ -73,12 +73,25 @@ class InOrder {
       deliver(end(chunk), compute_(0, first(chunk), end(chunk)));
   }
 
+  // The first worker starts the others, then works beside them, so that
+  // the calling thread goes on to the delivery at once and the first chunks
+  // are computed while the later threads start (some tens of microseconds
+  // each, one after another).
   void start_workers(std::size_t jobs) {
+    const std::size_t wanted = std::min(jobs, chunk_count_);
     try {
-      while (workers_.size() < std::min(jobs, chunk_count_))
-        workers_.emplace_back([this](std::size_t worker) { work(worker); }, workers_.size());
+      first_worker_ = std::jthread([this, wanted] {
+        std::vector<std::jthread> others;  // joined once this one has worked
+        try {
+          while (others.size() + 1 < wanted)
+            others.emplace_back([this](std::size_t worker) { work(worker); }, others.size() + 1);
+        } catch (const std::system_error&) {
+          // A thread the system refuses leaves the chunks to those started.
+        }
+        work(0);
+      });
     } catch (const std::system_error&) {
-      // A thread the system refuses leaves the chunks to those started.
+      // Refused, the first worker leaves every chunk to the calling thread.
     }
   }
 
@@ -159,7 +172,7 @@ class InOrder {
   std::size_t next_chunk_ = 0, delivered_chunks_ = 0, held_bytes_ = 0;
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::vector<std::jthread> workers_;  // last: joined before the rest is destroyed
+  std::jthread first_worker_;  // last, so joined before the rest is destroyed
 };
 
 }  // namespace terra::batch
