@@ -18,9 +18,7 @@ struct Method5Cache;
 // of |term| (mode_term_error_weight + X |t|)), in units of the extended
 // rounding.
 struct Method5SeriesRules {
-  static constexpr int32_t mode_limit = 400;
-  static constexpr Ext term_tolerance = 1e-8L;
-  static constexpr bool quiet_terms_fall = false;
+  static constexpr SeriesEnd end{400, 1e-8L, false};
 
   struct Factor {
     CExt mantissa;       // f_s(y_upper) f_s(y_lower) / (t_s - q^2) = mantissa e^exponent

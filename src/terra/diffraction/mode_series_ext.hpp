@@ -16,6 +16,15 @@ struct SeriesMode {
   Ext t_abs = 0;
 };
 
+// When a sum ends: after three consecutive quiet terms, each at most
+// term_tolerance |sum| (and, where quiet_terms_fall, no larger than the term
+// before it), or at mode_limit modes.
+struct SeriesEnd {
+  int32_t mode_limit;
+  Ext term_tolerance;
+  bool quiet_terms_fall;
+};
+
 // Why a sum ended without a value: a mode without a root, or a term beyond
 // the range a sum can hold.
 enum class SeriesStop { summed, no_root, out_of_range };
@@ -39,19 +48,16 @@ struct SeriesSum {
 // cannot carry the cancellation, and exact mode. The roots are kept for the
 // case and the mode factors for the heights, both made as far as a distance
 // needs them, so a distance costs one complex exponential per mode summed.
-// The series ends after three consecutive quiet terms, or at the mode limit.
 //
 // What its two users ask of it differently is the Rules type:
-//   mode_limit, term_tolerance: a quiet term is at most term_tolerance |sum|;
-//   quiet_terms_fall: whether a quiet term must also be no larger than the
-//     term before it;
+//   end: the SeriesEnd of its sums;
 //   Factor factor(mode, gain, q, y_upper, y_lower): the mode's factor
 //     f_s(y_upper) f_s(y_lower) / (t_s - q^2) from the split gain product,
 //     with what its error estimate needs;
 //   term(factor, mode, x): the term at X (value, magnitude, out_of_range);
 //   Error: an accumulator, add(term, mode, factor, x), of the terms' errors.
-// The factor and the term are formed by the rule, each user's own rounding,
-// which its printed digits keep.
+// The rule forms the factor and the term in its own order of operations,
+// the one its user's printed digits rest on.
 template <class Rules>
 class ModeSeriesExt {
  public:
@@ -90,7 +96,8 @@ class ModeSeriesExt {
     CExt sum;
     Ext previous = 0;
     int32_t quiet = 0;
-    for (int32_t s = 0; s < Rules::mode_limit && quiet < quiet_terms_to_end; ++s) {
+    constexpr SeriesEnd end = Rules::end;
+    for (int32_t s = 0; s < end.mode_limit && quiet < quiet_terms_to_end; ++s) {
       const SeriesMode* m = mode(s, root_of);
       if (!m) {
         result.stop = SeriesStop::no_root;
@@ -107,8 +114,8 @@ class ModeSeriesExt {
       result.last = term.magnitude;
       result.modes = s + 1;
       result.error.add(term, *m, f, x);
-      const bool falling = !Rules::quiet_terms_fall || result.last <= previous;
-      if (s > 0) quiet = falling && result.last <= Rules::term_tolerance * abs(sum) ? quiet + 1 : 0;
+      const bool falling = !end.quiet_terms_fall || result.last <= previous;
+      if (s > 0) quiet = falling && result.last <= end.term_tolerance * abs(sum) ? quiet + 1 : 0;
     }
     result.ended = quiet == quiet_terms_to_end;
     result.sum_abs = abs(sum);

@@ -13,9 +13,7 @@ namespace terra::exact {
 // term from scaled_term, its error the rounding of its factors and the
 // conditioning of its exponentials (rounding_of the phase sizes).
 struct ExactSeriesRules {
-  static constexpr int32_t mode_limit = 2000;
-  static constexpr Ext term_tolerance = 1e-21L;
-  static constexpr bool quiet_terms_fall = true;
+  static constexpr SeriesEnd end{2000, 1e-21L, true};
 
   struct Factor {
     CExt mantissa;  // f_s(y_upper) f_s(y_lower) / (t_s - q^2) = mantissa e^exponent
@@ -36,7 +34,7 @@ struct ExactSeriesRules {
 // evaluates it, with the roots of mode_root_ext.
 class ResidueSeriesExt {
  public:
-  static constexpr int32_t mode_limit = ExactSeriesRules::mode_limit;
+  static constexpr int32_t mode_limit = ExactSeriesRules::end.mode_limit;
 
   explicit ResidueSeriesExt(const CExt& q);
   void set_heights(Ext y_upper, Ext y_lower);
