@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "terra/case/records.hpp"
 #include "terra/diffraction/mode_series_ext.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 
