@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "terra/exact/estimate.hpp"
-#include "terra/exact/split_ext_ops.hpp"
+#include "terra/numeric/split_ext.hpp"
 
 namespace terra::exact {
 namespace {
