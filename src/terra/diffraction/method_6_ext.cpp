@@ -6,7 +6,7 @@
 #include "terra/diffraction/gauss_legendre_48_ext.hpp"
 #include "terra/diffraction/method_6.hpp"
 #include "terra/diffraction/significance.hpp"
-#include "terra/exact/estimate.hpp"
+#include "terra/numeric/scaled_term.hpp"
 
 namespace terra {
 namespace {
@@ -15,18 +15,18 @@ namespace {
 constexpr long double panel_tail_limit = 1e-10L;
 constexpr std::size_t max_panels = 16;
 
-constexpr exact::QuadratureRule<gl48_points> gl48_rule{gl48_node_ext, gl48_weight_ext};
+constexpr QuadratureRule<gl48_points> gl48_rule{gl48_node_ext, gl48_weight_ext};
 
 // The sum of one panel's terms F(t) e^(-iXt) dt, with the moduli of the terms
 // and the squares of their estimated errors (in units of the extended
 // rounding) added to moduli and error_squares; false when a term leaves the
 // extended range. half_width is half the panel's length in the ray parameter.
-bool panel_sum(const exact::ContourPanel<gl48_points>& panel, const NormParams& norm, Ext half_width, Ext step_abs,
+bool panel_sum(const ContourPanel<gl48_points>& panel, const NormParams& norm, Ext half_width, Ext step_abs,
                CExt& sum, Ext& moduli, Ext& error_squares) {
   const Ext x = norm.x_dist;
-  for (const exact::ContourNode& node : panel) {
-    const exact::Term term =
-        exact::scaled_term(node.f_dt, node.f_dt_abs, node.log_scale + x * node.t.im, -x * node.t.re);
+  for (const ContourNode& node : panel) {
+    const Term term =
+        scaled_term(node.f_dt, node.f_dt_abs, node.log_scale + x * node.t.im, -x * node.t.re);
     if (term.out_of_range) return false;
     sum = sum + term.value;
     moduli += term.magnitude;
@@ -44,7 +44,7 @@ Method6ExtState method_6_ext_rays(const Method6State& single) {
   for (std::size_t j = 0; j < ext.rays.size(); ++j) {
     // t = (ray_origin + kappa u) + i u for u from ray_start to the (negative)
     // length L: s = -u along the direction -kappa - i, ray 1 inwards.
-    exact::ContourRay<gl48_points>& ray = ext.rays[j];
+    ContourRay<gl48_points>& ray = ext.rays[j];
     ray.origin = {single.ray_origin, 0};
     ray.direction = {-static_cast<Ext>(single.ray_dir[j]), -1};
     ray.inward = j == 0;
@@ -59,7 +59,7 @@ ExtendedContourSum contour_integral_ext(const NormParams& norm, Method6ExtState&
   ExtendedContourSum result;
   CExt sum;
   Ext error_squares = 0;
-  for (exact::ContourRay<gl48_points>& ray : ext.rays) {
+  for (ContourRay<gl48_points>& ray : ext.rays) {
     const Ext half_width = ray.first_width / 2;
     const Ext step_abs = abs(ray.direction) * half_width;
     Ext ray_moduli = 0;
@@ -83,7 +83,7 @@ ExtendedContourSum contour_integral_ext(const NormParams& norm, Method6ExtState&
   }
   result.error_ratio = extended_rounding * significance_loss(error_squares, abs(sum));
   if (result.error_ratio > largest_significance_loss) result.failure = ContourFailure::cancellation;
-  result.w = exact::attenuation_of_contour_sum(sum, norm.x_dist);
+  result.w = attenuation_of_contour_sum(sum, norm.x_dist);
   if (result.failure == ContourFailure::none && !fits_single_range(result.w)) {
     result.failure = ContourFailure::out_of_range;
   }

@@ -4,7 +4,7 @@
 
 #include "terra/case/records.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
-#include "terra/exact/contour_ray.hpp"
+#include "terra/diffraction/contour_ray.hpp"
 
 namespace terra {
 
@@ -16,7 +16,7 @@ struct Method6State;
 // length, added when a distance needs them and dropped when the
 // single-precision state is rebuilt.
 struct Method6ExtState {
-  std::array<exact::ContourRay<gl48_points>, 2> rays;
+  std::array<ContourRay<gl48_points>, 2> rays;
 };
 
 // The rays of the single-precision state, without panels yet.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terra/exact/unit_phasor.hpp"
+#include "terra/numeric/unit_phasor.hpp"
 
 namespace terra::exact {
 namespace {
@@ -26,7 +26,10 @@ constexpr Ext reach_of_domain = 0.015L;  // 1.5 (0.1 m)^2: c_L of the steepest p
 constexpr std::size_t rule_size = gauss_kronrod_31.size();
 constexpr QuadratureRule<rule_size> kronrod_rule = [] {
   QuadratureRule<rule_size> rule{};
-  for (std::size_t k = 0; k < rule_size; ++k) rule.x[k] = gauss_kronrod_31[k].x, rule.weight[k] = gauss_kronrod_31[k].kronrod_weight;
+  for (std::size_t k = 0; k < rule_size; ++k) {
+    rule.x[k] = gauss_kronrod_31[k].x;
+    rule.weight[k] = gauss_kronrod_31[k].kronrod_weight;
+  }
   return rule;
 }();
 constexpr std::array<Ext, rule_size> gauss_ratio = [] {

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "terra/exact/contour_ray.hpp"
+#include "terra/diffraction/contour_ray.hpp"
 #include "terra/exact/estimate.hpp"
 #include "terra/exact/gauss_kronrod_31.hpp"
 

@@ -1,12 +1,16 @@
-#include "terra/exact/contour_integrand.hpp"
+#include "terra/diffraction/contour_integrand.hpp"
 
 #include <cmath>
 
-#include "terra/exact/estimate.hpp"
 #include "terra/exact/split_ext_ops.hpp"
 
-namespace terra::exact {
+namespace terra {
 namespace {
+
+using exact::operator*;
+using exact::operator/;
+using exact::operator-;
+using exact::impedance_combination;
 
 constexpr CExt omega{-0.5L, 0.866025403784438646764L};            // e^(2 pi i/3)
 constexpr CExt half_e_i_pi_6{0.433012701892219323382L, 0.25L};     // e^(i pi/6)/2
@@ -40,4 +44,4 @@ IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext 
   return f;
 }
 
-}  // namespace terra::exact
+}  // namespace terra

@@ -2,7 +2,7 @@
 
 #include "terra/diffraction/airy_ext.hpp"
 
-namespace terra::exact {
+namespace terra {
 
 // The integrand of the attenuation integral without its distance factor,
 //   F(t) = w1(t - y_upper) g(t, y_lower) / (w1'(t) - q w1(t)),
@@ -19,4 +19,4 @@ struct IntegrandValue {
 
 IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext y_lower);
 
-}  // namespace terra::exact
+}  // namespace terra

@@ -4,15 +4,19 @@
 #include <cstddef>
 #include <vector>
 
-#include "terra/exact/contour_integrand.hpp"
+#include "terra/diffraction/contour_integrand.hpp"
 
-namespace terra::exact {
+namespace terra {
 
 // The pieces that every extended-precision sum of the attenuation integral
 //   W = -(1 + i) sqrt(X / 8 pi) integral over Gamma of F(t) e^(-i X t) dt
 // is made of: panels of a quadrature rule with F(t) dt at their nodes, kept
 // for the case and heights so that a distance costs one exponential a node,
-// and the rays at -45 and -135 degrees that carry them.
+// and the rays at -45 and -135 degrees that carry them. Exact mode cuts its
+// rays into Kronrod panels that widen away from their origin, each checked by
+// its embedded Gauss rule; method 6's recomputation takes the 48-point rule on
+// panels of the single-precision ray's length, so that its value is the
+// single-precision quadrature's without the rounding.
 
 // A rule on [-1, 1]: nodes x and weights.
 template <std::size_t N>
@@ -88,4 +92,4 @@ inline CExt attenuation_of_contour_sum(const CExt& sum, Ext x) {
   return sum * minus_one_minus_i_over_sqrt_8pi * sqrtl(x);
 }
 
-}  // namespace terra::exact
+}  // namespace terra
