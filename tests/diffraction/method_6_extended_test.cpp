@@ -27,15 +27,15 @@ TEST(Method6Extended, KeepsItsPanelsForThePassAndRebuildsThemWithIt) {
   EXPECT_NEAR(db_of(c.method_6()), -6.22923328815, 0.2);
   ASSERT_TRUE(run.method_6.extended_path);
   EXPECT_FALSE(run.method_6.no_value);
-  const std::size_t panels = run.method_6.ext.rays[1].panels.size();
+  const std::size_t panels = run.method_6.ext.rays[1].size();
   EXPECT_GT(panels, 1u) << "ray 2 carried beyond its specified length";
-  const CExt first_node = run.method_6.ext.rays[1].panels[0][0].t;
+  const CExt first_node = run.method_6.ext.rays[1][0].t[0];
 
   c.at_distance(898.0f);
   EXPECT_NEAR(db_of(c.method_6()), -8.4381079351, 0.2);
   EXPECT_TRUE(run.method_6.extended_path);
-  EXPECT_GE(run.method_6.ext.rays[1].panels.size(), panels);
-  EXPECT_EQ(run.method_6.ext.rays[1].panels[0][0].t.re, first_node.re);
+  EXPECT_GE(run.method_6.ext.rays[1].size(), panels);
+  EXPECT_EQ(run.method_6.ext.rays[1][0].t[0].re, first_node.re);
 
   // A new pass (here with a lower upper antenna, so that the ray lengths
   // change) rebuilds the rays at its first distance, and the panels with them.
@@ -43,7 +43,7 @@ TEST(Method6Extended, KeepsItsPanelsForThePassAndRebuildsThemWithIt) {
   run.control.flag_m6 = 1;
   c.method_6();
   ASSERT_TRUE(run.method_6.extended_path);
-  EXPECT_NE(run.method_6.ext.rays[1].panels[0][0].t.re, first_node.re);
+  EXPECT_NE(run.method_6.ext.rays[1][0].t[0].re, first_node.re);
 }
 
 // Far beyond the stated range (normalised heights of 500, q = 0.3 - 0.3i,

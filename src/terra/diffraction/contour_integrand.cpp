@@ -36,12 +36,17 @@ IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext 
     const SplitExt ai_impedance = impedance_combination(sqrt_pi_ai_prime(t), sqrt_pi_ai(t), q);
     gain = sqrt_pi_ai(lower) * w1_impedance - airy_w_ext(lower, 1, 0) * ai_impedance;
   } else {
-    const SplitExt w2_impedance = impedance_combination(airy_w_ext(t, 2, 1), airy_w_ext(t, 2, 0), q);
-    gain = minus_half_i * (airy_w_ext(lower, 2, 0) * w1_impedance - airy_w_ext(lower, 1, 0) * w2_impedance);
+    gain = lower_gain_by_both_kinds(t, y_lower, q, w1_impedance);
   }
   f.value = f.value * gain;
   f.phase += 2 * phase_size(lower) + phase_size(t);
   return f;
+}
+
+SplitExt lower_gain_by_both_kinds(const CExt& t, Ext y, const CExt& q, const SplitExt& w1_impedance) {
+  const CExt lower{t.re - y, t.im};
+  const SplitExt w2_impedance = impedance_combination(airy_w_ext(t, 2, 1), airy_w_ext(t, 2, 0), q);
+  return minus_half_i * (airy_w_ext(lower, 2, 0) * w1_impedance - airy_w_ext(lower, 1, 0) * w2_impedance);
 }
 
 }  // namespace terra

@@ -19,4 +19,9 @@ struct IntegrandValue {
 
 IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext y_lower);
 
+// g(t, y) in its form by both kinds at t - y, from w1'(t) - q w1(t).
+// contour_integrand takes it where Re t <= 0; method 6's extended sum takes
+// it on every node, as the single-precision sum's exact form does.
+SplitExt lower_gain_by_both_kinds(const CExt& t, Ext y, const CExt& q, const SplitExt& w1_impedance);
+
 }  // namespace terra

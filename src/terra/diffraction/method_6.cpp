@@ -156,7 +156,7 @@ bool loses_significance(const Method6State& s, Real x, const CExt& total, const 
 void recompute_extended(Complex& atten_w, const NormParams& norm, Method6State& state,
                         console::DiagnosticSink& diagnostics) {
   state.extended_path = true;
-  const ExtendedContourSum ext = contour_integral_ext(norm, state.ext);
+  const ExtendedContourSum ext = contour_integral_ext(norm, state, state.ext);
   switch (ext.failure) {
     case ContourFailure::none:
       atten_w = ext.w;
@@ -181,7 +181,7 @@ void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const P
                    Method6State& state, AiryW& airy, ReflGeom& geom, console::DiagnosticSink& diagnostics) {
   if (flag_m6 == 1) {
     rebuild(state, norm, airy);
-    state.ext = method_6_ext_rays(state);
+    state.ext = Method6ExtState{};
     flag_m6 = 2;
   }
   state.extended_path = state.no_value = false;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terra/numeric/unit_phasor.hpp"
+#include "terra/diffraction/contour_integrand.hpp"
+#include "terra/exact/gauss_kronrod_31.hpp"
+#include "terra/exact/unit_phasor.hpp"
 
 namespace terra::exact {
 namespace {
@@ -17,26 +19,13 @@ constexpr int32_t ray_panel_limit = 400;
 constexpr Ext ray_reach_limit = 1e7L;  // nor beyond |t| of about 10^7, where the Airy-type phases near 10^11
 constexpr Ext saddle_margin = 1.5L;  // c_L at 1.5 times the reflected ray's saddle distance, plus...
 constexpr Ext saddle_offset = 2.0L;  // ...a little, for the curvature of the phase near the origin
+constexpr Ext axis_exponent_limit = 4000.0L;  // F on the real axis is held unsplit below e^4000
 constexpr Ext x_margin = 2.0L;  // the real axis is resolved for X to the horizon's plus this
 constexpr int32_t wave_number_samples = 32;  // samples of a stretch for its largest wave number
 constexpr Ext reach_of_domain = 0.015L;  // 1.5 (0.1 m)^2: c_L of the steepest path of the domain
-
-// The Kronrod rule as the panels take it, and of each node the ratio of its
-// Gauss weight to its Kronrod weight, by which the same terms give the Gauss sum.
-constexpr std::size_t rule_size = gauss_kronrod_31.size();
-constexpr QuadratureRule<rule_size> kronrod_rule = [] {
-  QuadratureRule<rule_size> rule{};
-  for (std::size_t k = 0; k < rule_size; ++k) {
-    rule.x[k] = gauss_kronrod_31[k].x;
-    rule.weight[k] = gauss_kronrod_31[k].kronrod_weight;
-  }
-  return rule;
-}();
-constexpr std::array<Ext, rule_size> gauss_ratio = [] {
-  std::array<Ext, rule_size> ratio{};
-  for (std::size_t k = 0; k < rule_size; ++k) ratio[k] = gauss_kronrod_31[k].gauss_weight / gauss_kronrod_31[k].kronrod_weight;
-  return ratio;
-}();
+constexpr CExt ray_in{1, -1};    // direction of the ray at -45 degrees
+constexpr CExt ray_out{-1, -1};  // and at -135 degrees
+constexpr CExt minus_one_minus_i_over_sqrt_8pi{-0.199471140200716338970L, -0.199471140200716338970L};
 
 // The QUADPACK form of the Kronrod-Gauss error of a panel of absolute
 // integral size.
@@ -81,14 +70,35 @@ Ext ContourIntegralExt::wave_number(Ext t) const {
 }
 
 ContourIntegralExt::Panel ContourIntegralExt::panel(const CExt& from, const CExt& to) const {
-  return contour_panel(kronrod_rule, from, to, q_, y_upper_, y_lower_);
+  const CExt mid = (from + to) * 0.5L;
+  const CExt half = (to - from) * 0.5L;
+  Panel p;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const KronrodNode& rule = gauss_kronrod_31[k];
+    Node& node = p[k];
+    node.t = mid + half * rule.x;
+    const IntegrandValue f = contour_integrand(node.t, q_, y_upper_, y_lower_);
+    node.f_dt = f.value.mantissa * half * rule.kronrod_weight;
+    node.log_scale = static_cast<Ext>(f.value.exponent);
+    if (node.t.im == 0 && fabsl(node.log_scale) < axis_exponent_limit) {
+      node.f_dt = node.f_dt * expl(node.log_scale);
+      node.log_scale = 0;
+    }
+    node.f_dt_abs = abs(node.f_dt);
+    node.t_abs = abs(node.t);
+    node.gauss_ratio = rule.gauss_weight / rule.kronrod_weight;
+    node.phase = f.phase;
+  }
+  return p;
 }
 
 void ContourIntegralExt::extend(Ray& ray) {
   const Ext s0 = ray.starts.back();
   const CExt near = ray.origin + ray.direction * s0;
   const Ext s1 = s0 + std::min(ray_growth * s0 + ray.first_width, pole_clearance * abs(near - first_root_) / abs(ray.direction));
-  ray.extend(kronrod_rule, s1, q_, y_upper_, y_lower_);
+  const CExt far = ray.origin + ray.direction * s1;
+  ray.panels.push_back(ray.inward ? panel(far, near) : panel(near, far));
+  ray.starts.push_back(s1);
 }
 
 // Stretches of the real axis from segment_end_ to left, one from each point
@@ -111,7 +121,7 @@ void ContourIntegralExt::extend_segment(Ext left) {
     for (int32_t j = 0; j < count; ++j) {
       s.panels.push_back(panel({s.right - 2 * j * s.half, 0}, {s.right - 2 * (j + 1) * s.half, 0}));
       Ext size = 0, rounding = 0, rounding_per_x = 0;
-      for (const ContourNode& node : s.panels.back()) {
+      for (const Node& node : s.panels.back()) {
         s.held_whole = s.held_whole && node.log_scale == 0;
         size += node.f_dt_abs;
         rounding += rounding_of(node.phase) * node.f_dt_abs;
@@ -146,12 +156,11 @@ ContourIntegralExt::Ray& ContourIntegralExt::left_ray(Ext x) {
 ContourIntegralExt::Sums ContourIntegralExt::sum_panel(const Panel& p, Ext x) const {
   CExt kronrod, gauss;
   Ext size = 0, rounding = 0;
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    const ContourNode& node = p[k];
+  for (const Node& node : p) {
     const Term term = scaled_term(node.f_dt, node.f_dt_abs, node.log_scale + x * node.t.im, -x * node.t.re);
     if (term.out_of_range) return {{}, no_digit_known, 0};
     kronrod = kronrod + term.value;
-    gauss = gauss + term.value * gauss_ratio[k];
+    gauss = gauss + term.value * node.gauss_ratio;
     size += term.magnitude;
     rounding += rounding_of(node.phase + x * node.t_abs) * term.magnitude;
   }
@@ -161,10 +170,10 @@ ContourIntegralExt::Sums ContourIntegralExt::sum_panel(const Panel& p, Ext x) co
 ContourIntegralExt::Sums ContourIntegralExt::sum_stretch(const Stretch& s, Ext x) const {
   // Node k of panel j lies at mid_j - half x_k: e^(-i X t) = e^(-i X mid_j) e^(i X half x_k),
   // and the panel's sums are e^(-i X mid_j) times the sums of F dt e^(i X half x_k).
-  std::array<CExt, rule_size> offset, gauss_offset;
+  std::array<CExt, gauss_kronrod_31.size()> offset, gauss_offset;
   for (std::size_t k = 0; k < offset.size(); ++k) {
     offset[k] = unit_phasor(x * s.half * gauss_kronrod_31[k].x);
-    gauss_offset[k] = offset[k] * gauss_ratio[k];
+    gauss_offset[k] = offset[k] * (gauss_kronrod_31[k].gauss_weight / gauss_kronrod_31[k].kronrod_weight);
   }
   if (!s.held_whole) return {{}, no_digit_known, 0};
   Sums total;
@@ -213,7 +222,7 @@ Estimate ContourIntegralExt::attenuation(Ext x) {
   total.add(sum_ray(out, x));
   if (total.error >= no_digit_known) return {{}, no_digit_known};
   const Ext size = abs(total.value);
-  const CExt w = attenuation_of_contour_sum(total.value, x);
+  const CExt w = total.value * minus_one_minus_i_over_sqrt_8pi * sqrtl(x);
   return {w, size > 0 ? total.error / size : 1.0L};
 }
 

@@ -5,9 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "terra/diffraction/contour_ray.hpp"
 #include "terra/exact/estimate.hpp"
-#include "terra/exact/gauss_kronrod_31.hpp"
 
 namespace terra::exact {
 
@@ -44,8 +42,22 @@ class ContourIntegralExt {
   Estimate attenuation(Ext x);
 
  private:
-  using Panel = ContourPanel<gauss_kronrod_31.size()>;
-  using Ray = ContourRay<gauss_kronrod_31.size()>;
+  struct Node {
+    CExt t;
+    CExt f_dt;  // F(t) dt (Kronrod weight) mantissa, the value being f_dt e^log_scale
+    Ext log_scale = 0;  // 0 on the real axis, where F is of modest size and f_dt holds it whole
+    Ext f_dt_abs = 0, t_abs = 0;
+    Ext gauss_ratio = 0;  // Gauss weight / Kronrod weight
+    Ext phase = 0;
+  };
+  using Panel = std::array<Node, 31>;
+  struct Ray {
+    CExt origin, direction;  // t = origin + s direction, s >= 0
+    bool inward = false;     // traversed from infinity to the origin
+    Ext first_width = 0;
+    std::vector<Ext> starts;  // s at the near end of each panel, and the far end of the last
+    std::vector<Panel> panels;
+  };
   // Panels of one width along the real axis from right to left: a distance
   // then needs one phasor per panel and 31 for the stretch, not one per node.
   struct Stretch {

@@ -1,10 +1,10 @@
-#include "terra/numeric/unit_phasor.hpp"
+#include "terra/exact/unit_phasor.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace terra {
+namespace terra::exact {
 namespace {
 
 // Against sincosl over the phases the sums meet (to 10^5 radians), both signs,
@@ -22,4 +22,4 @@ TEST(UnitPhasor, AgreesWithTheExtendedSineAndCosine) {
 }
 
 }  // namespace
-}  // namespace terra
+}  // namespace terra::exact

@@ -2,7 +2,7 @@
 
 #include "terra/numeric/complex.hpp"
 
-namespace terra {
+namespace terra::exact {
 
 // e^(i phase) = cos phase + i sin phase to the extended rounding, several
 // times faster than sincosl: the phase is reduced to a multiple k of pi/512
@@ -12,4 +12,4 @@ namespace terra {
 // A larger phase is left to sincosl.
 CExt unit_phasor(Ext phase);
 
-}  // namespace terra
+}  // namespace terra::exact

@@ -1,10 +1,10 @@
-#include "terra/numeric/unit_phasor.hpp"
+#include "terra/exact/unit_phasor.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-namespace terra {
+namespace terra::exact {
 namespace {
 
 constexpr int32_t steps = 1024;  // multiples of pi/512 in a turn
@@ -43,4 +43,4 @@ CExt unit_phasor(Ext phase) {
   return turn.phasor[static_cast<std::size_t>(k & (steps - 1))] * CExt{cosine, sine};
 }
 
-}  // namespace terra
+}  // namespace terra::exact
