@@ -14,7 +14,6 @@ using exact::impedance_combination;
 
 constexpr CExt omega{-0.5L, 0.866025403784438646764L};            // e^(2 pi i/3)
 constexpr CExt half_e_i_pi_6{0.433012701892219323382L, 0.25L};     // e^(i pi/6)/2
-constexpr CExt minus_half_i{0, -0.5L};
 
 // sqrt(pi) Ai(z) and sqrt(pi) Ai'(z) as kind-1 values at z e^(2 pi i/3):
 // w1(z e^(2 pi i/3)) = 2 sqrt(pi) e^(-i pi/6) Ai(z).
@@ -41,12 +40,6 @@ IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext 
   f.value = f.value * gain;
   f.phase += 2 * phase_size(lower) + phase_size(t);
   return f;
-}
-
-SplitExt lower_gain_by_both_kinds(const CExt& t, Ext y, const CExt& q, const SplitExt& w1_impedance) {
-  const CExt lower{t.re - y, t.im};
-  const SplitExt w2_impedance = impedance_combination(airy_w_ext(t, 2, 1), airy_w_ext(t, 2, 0), q);
-  return minus_half_i * (airy_w_ext(lower, 2, 0) * w1_impedance - airy_w_ext(lower, 1, 0) * w2_impedance);
 }
 
 }  // namespace terra

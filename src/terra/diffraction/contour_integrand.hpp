@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terra/diffraction/airy_ext.hpp"
+#include "terra/exact/split_ext_ops.hpp"
 
 namespace terra {
 
@@ -22,6 +23,12 @@ IntegrandValue contour_integrand(const CExt& t, const CExt& q, Ext y_upper, Ext 
 // g(t, y) in its form by both kinds at t - y, from w1'(t) - q w1(t).
 // contour_integrand takes it where Re t <= 0; method 6's extended sum takes
 // it on every node, as the single-precision sum's exact form does.
-SplitExt lower_gain_by_both_kinds(const CExt& t, Ext y, const CExt& q, const SplitExt& w1_impedance);
+inline SplitExt lower_gain_by_both_kinds(const CExt& t, Ext y, const CExt& q, const SplitExt& w1_impedance) {
+  const CExt lower{t.re - y, t.im};
+  using exact::operator*, exact::operator-, exact::impedance_combination;
+  const SplitExt w2_impedance = impedance_combination(airy_w_ext(t, 2, 1), airy_w_ext(t, 2, 0), q);
+  const CExt minus_half_i{0, -0.5L};
+  return minus_half_i * (airy_w_ext(lower, 2, 0) * w1_impedance - airy_w_ext(lower, 1, 0) * w2_impedance);
+}
 
 }  // namespace terra
