@@ -101,7 +101,7 @@ struct Parser {
   std::vector<CaseOption> table = case_option_table();
   std::vector<std::string> texts = std::vector<std::string>(table.size());
   std::string format = "csv";
-  std::string accuracy = "specified";
+  std::string accuracy = "standard";
 
   Parser() {
     app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION);
@@ -120,8 +120,8 @@ struct Parser {
         ->capture_default_str();
     app.add_flag("--inputs", command.layout.inputs, "add the case's input columns");
     app.add_option("--accuracy", accuracy,
-                   "specified: the six methods, the console's numbers; exact: the smooth-sphere function itself")
-        ->check(CLI::IsMember({"specified", "exact"}))
+                   "standard: the six methods, the console's numbers; exact: the smooth-sphere function itself")
+        ->check(CLI::IsMember({"standard", "exact"}))
         ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
                    "output file, written under a temporary name and renamed when complete (default: standard output)")
@@ -140,7 +140,7 @@ struct Parser {
     command.layout.format = format == "jsonl"   ? OutputFormat::jsonl
                             : format == "table" ? OutputFormat::table
                                                 : OutputFormat::csv;
-    command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::specified;
+    command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::standard;
   }
 };
 

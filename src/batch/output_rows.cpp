@@ -128,8 +128,9 @@ std::string joined(std::span<const std::string> lines) {
   return text;
 }
 
-std::string_view representation_name(Representation representation) {
-  return representation == Representation::residue_series ? "residue_series" : "contour_integral";
+// The representation that served an exact row, which its method names.
+std::string_view representation_name(Method method) {
+  return method == Method::residue_series ? "residue_series" : "contour_integral";
 }
 
 // The case column, then the case's inputs as the engine holds them (a mixed
@@ -165,7 +166,7 @@ const Column value_columns_all[] = {
      }},
     {"representation",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
-       r.exact ? c.text(representation_name(r.exact->representation)) : c.absent();
+       r.exact ? c.text(representation_name(*r.method)) : c.absent();
      }},
     {"error_estimate",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.number(r.exact->relative_error) : c.absent(); }},
@@ -223,7 +224,7 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
   // grows its text.
   if (take_block_) out_.reserve(output_block_size + 4096);
   if (layout.format == OutputFormat::table) {
-    append_table_header(out_, record_, spec_);
+    append_table_header(out_, spec_);
     return;
   }
   // The case's cells, written once, each row's line to start with them.
@@ -245,7 +246,7 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
 
 void RowWriter::write(const OutputRow& row) {
   if (layout_.format == OutputFormat::table) {
-    append_table_row(out_, record_, row);
+    append_table_row(out_, row);
   } else {
     const bool exact = row.exact.has_value();
     const bool jsonl = layout_.format == OutputFormat::jsonl;

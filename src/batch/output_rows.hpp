@@ -21,7 +21,7 @@ struct OutputLayout {
   bool inputs = false;  // the case's input columns after the case column
   // How the tables are computed; exact rows add the columns representation,
   // error_estimate and within_domain after method.
-  Accuracy accuracy = Accuracy::specified;
+  Accuracy accuracy = Accuracy::standard;
 };
 
 // One distance as written: a homogeneous row, or a mixed-path row, whose W
@@ -74,7 +74,6 @@ class RowWriter {
   std::string line_start_[2];           // the case's cells, for a row not exact and exact
   std::vector<std::string> json_keys_;  // of columns_
   TextSink take_block_;
-  std::string record_;  // the console table's record buffer
 };
 
 }  // namespace terra::batch

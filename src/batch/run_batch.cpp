@@ -197,9 +197,9 @@ int run_batch(int argc, const char* const* argv) {
     TextSink stream_lines;
     const bool compute_beside = case_count == 1 && command.jobs > 1;
     if (case_count == 1) {
-      stream_lines = [&](std::string_view lines) {
+      stream_lines = [&](std::string_view rows_text) {
         write_header();
-        output.write(lines);
+        output.write(rows_text);
       };
     }
     const ComputeItem compute = [&](std::size_t worker, std::size_t item) {

@@ -113,7 +113,7 @@ constexpr std::uint64_t powers_of_ten[] = {1,          10,          100,        
 // The number of decimal digits of 0 < n < 10^16: from its bit length times
 // log10 2 (1233 / 4096, a little above), which is that number or one more.
 int decimal_length(std::uint64_t n) {
-  const int estimate = (std::bit_width(n) * 1233) >> 12;
+  const int estimate = static_cast<int>((std::bit_width(n) * 1233) >> 12);
   return estimate + 1 - (n < powers_of_ten[estimate]);
 }
 

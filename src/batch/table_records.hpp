@@ -11,8 +11,8 @@ struct OutputRow;
 // One case as the console program shows its table, in two steps: the report
 // header and the column header (a mixed path adds a line naming its
 // sections), then each distance's diagnostic lines and its row. Lines end
-// with a line feed; record is the caller's buffer, kept for its capacity.
-void append_table_header(std::string& out, std::string& record, const CaseRequest& spec);
-void append_table_row(std::string& out, std::string& record, const OutputRow& row);
+// with a line feed.
+void append_table_header(std::string& out, const CaseRequest& spec);
+void append_table_row(std::string& out, const OutputRow& row);
 
 }  // namespace terra::batch

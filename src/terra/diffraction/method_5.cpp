@@ -101,9 +101,9 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
   const CExt q = norm.q_imp;
   c.factor[i] = CExt(g) / (CExt(t) - q * q);
   c.n_factor[i] = n_g;
-  c.error_weight[i] = mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower);
+  c.error_weight[i] = static_cast<float>(mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower));
   c.error_weight_max[i] = i == 0 ? c.error_weight[i] : std::max(c.error_weight[i], c.error_weight_max[i - 1]);
-  c.root_abs[i] = i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1]));
+  c.root_abs[i] = static_cast<float>(i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1])));
   c.factors_held = i + 1;
 }
 

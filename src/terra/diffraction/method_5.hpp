@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/method_5_ext.hpp"
 #include "terra/numeric/split.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "terra/case/records.hpp"
 #include "terra/diffraction/airy_ext.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "terra/case/records.hpp"
 #include "terra/diffraction/airy_ext.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

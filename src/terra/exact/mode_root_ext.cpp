@@ -74,11 +74,11 @@ CExt mode_root_ext(int32_t s, const CExt& q) {
   CExt t;
   if (d_zero < d_infinity) {
     t = newton(from_zero, one, CExt{});  // w' = 0
-    t = runge_kutta(t, q, step_count(d_zero), [](const CExt& t, const CExt& v) { return CExt{1, 0} / (t - v * v); });
+    t = runge_kutta(t, q, step_count(d_zero), [](const CExt& at, const CExt& v) { return CExt{1, 0} / (at - v * v); });
   } else {
     t = newton(from_infinity, CExt{}, CExt{-1, 0});  // w = 0
     t = runge_kutta(t, one / q, step_count(d_infinity),
-                    [](const CExt& t, const CExt& p) { return CExt{1, 0} / (CExt{1, 0} - t * p * p); });
+                    [](const CExt& at, const CExt& p) { return CExt{1, 0} / (CExt{1, 0} - at * p * p); });
   }
   return newton(t, one, q);
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+// The records of a case: what the engine reads from the dialog or the
+// caller, and the quantities the method selection and the methods share.
+// Below the methods and above the numeric model, so that every method can
+// take them and none depends on the engine that fills them.
+
 #include <cstdint>
 #include <string>
 
