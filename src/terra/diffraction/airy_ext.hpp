@@ -37,11 +37,4 @@ struct SplitExt {
 // them.
 SplitExt airy_w_ext(const CExt& t, int32_t kind, int32_t deriv);
 
-// |z|^(3/2): the size of the phase (2/3) z^(3/2) of an Airy-type value at z,
-// up to the factor 2/3.
-inline Ext phase_size(const CExt& z) {
-  const Ext r = abs(z);
-  return r * sqrtl(r);
-}
-
 }  // namespace terra

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "terra/diffraction/contour_integrand.hpp"
 #include "terra/diffraction/contour_node_error.hpp"
 #include "terra/diffraction/gauss_legendre_48_ext.hpp"
+#include "terra/diffraction/lower_gain_ext.hpp"
 #include "terra/diffraction/method_6.hpp"
 #include "terra/diffraction/significance.hpp"
-#include "terra/exact/split_ext_ops.hpp"
 
 namespace terra {
 namespace {
@@ -19,21 +18,17 @@ constexpr int max_panels = 16;
 constexpr long double largest_term_exponent = 11000;
 constexpr long double eight_pi = 25.1327412287183459077L;  // 8 pi
 
-CExt scaled(const SplitExt& v, int64_t exponent) {
-  return v.mantissa * std::exp(static_cast<Ext>(v.exponent - exponent));
-}
-
 // F(t) = w1(t - y_upper) / (w1'(t) - q w1(t)) g(t, y_lower), the first
 // factor as the single-precision sum forms it, w1(t - y_upper) / w1(t) over
 // w1'(t)/w1(t) - q.
 SplitExt node_integrand(const CExt& t, const NormParams& norm) {
   const CExt q = norm.q_imp;
   const SplitExt w1 = airy_w_ext(t, 1, 0), dw1 = airy_w_ext(t, 1, 1);
-  const CExt r = scaled(dw1, w1.exponent) / w1.mantissa - q;  // w1'/w1 - q
+  const CExt r = on_exponent(dw1, w1.exponent) / w1.mantissa - q;  // w1'/w1 - q
   const SplitExt v = airy_w_ext(CExt{t.re - norm.y_upper, t.im}, 1, 0);
   SplitExt f{v.mantissa / w1.mantissa / r, v.exponent - w1.exponent};
   if (norm.y_lower > 0.0f) {
-    const SplitExt g = lower_gain_by_both_kinds(t, norm.y_lower, q, exact::impedance_combination(dw1, w1, q));
+    const SplitExt g = lower_gain_ext(t, norm.y_lower, q, w1, dw1);
     f = {f.mantissa * g.mantissa, f.exponent + g.exponent};
   }
   return f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terra/diffraction/contour_integrand.hpp"
+#include "terra/exact/contour_integrand.hpp"
 #include "terra/exact/gauss_kronrod_31.hpp"
 #include "terra/exact/unit_phasor.hpp"
 

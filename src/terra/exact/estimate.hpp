@@ -1,6 +1,5 @@
 #pragma once
 
-#include "terra/diffraction/airy_ext.hpp"
 #include "terra/exact/unit_phasor.hpp"
 #include "terra/numeric/complex.hpp"
 
@@ -19,6 +18,13 @@ struct Estimate {
 // rounding of its factors and the conditioning of its exponentials, whose
 // phases of size |phase| carry an absolute error of |phase| roundings.
 inline Ext rounding_of(Ext phase) { return 4e-19L * (16 + phase); }
+
+// |z|^(3/2): the size of the phase (2/3) z^(3/2) of an Airy-type value at z,
+// up to the factor 2/3.
+inline Ext phase_size(const CExt& z) {
+  const Ext r = abs(z);
+  return r * sqrtl(r);
+}
 
 // The estimate of a sum that met a term beyond the range where its square
 // (for its modulus) can be formed: no digit of it is known.

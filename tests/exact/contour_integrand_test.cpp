@@ -1,16 +1,17 @@
 // The integrand of the attenuation integral: the lower antenna's height gain,
-// formed by both kinds (method 6's extended sum on every node, exact mode
-// where Re t <= 0) or from the recessive Ai (exact mode where Re t > 0).
-#include "terra/diffraction/contour_integrand.hpp"
+// formed by both kinds (lower_gain_ext: method 6's extended sum on every
+// node, exact mode where Re t <= 0) or from the recessive Ai (exact mode
+// where Re t > 0).
+#include "terra/exact/contour_integrand.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 
-#include "terra/exact/split_ext_ops.hpp"
+#include "terra/diffraction/lower_gain_ext.hpp"
 
-namespace terra {
+namespace terra::exact {
 namespace {
 
 using CLong = std::complex<long double>;
@@ -19,8 +20,8 @@ CLong value_of(const SplitExt& v) {
   return CLong{v.mantissa.re, v.mantissa.im} * std::exp(static_cast<long double>(v.exponent));
 }
 
-SplitExt w1_impedance(const CExt& t, const CExt& q) {
-  return exact::impedance_combination(airy_w_ext(t, 1, 1), airy_w_ext(t, 1, 0), q);
+SplitExt gain_by_both_kinds(const CExt& t, Ext y, const CExt& q) {
+  return lower_gain_ext(t, y, q, airy_w_ext(t, 1, 0), airy_w_ext(t, 1, 1));
 }
 
 constexpr CExt q{0.3L, -0.7L};
@@ -35,7 +36,7 @@ constexpr CExt nodes[] = {{-3.0L, -1.0L}, {-0.5L, -2.0L}, {-9.0L, -8.0L}, {-2.0L
 // both kinds.
 TEST(ContourIntegrand, LowerGainByBothKindsIsOneOnTheGround) {
   for (const CExt& t : nodes) {
-    const CLong g = value_of(lower_gain_by_both_kinds(t, 0, q, w1_impedance(t, q)));
+    const CLong g = value_of(gain_by_both_kinds(t, 0, q));
     EXPECT_LT(std::abs(g - CLong{1}), 1e-16L) << "t = " << t.re << " " << t.im;
   }
 }
@@ -47,11 +48,11 @@ TEST(ContourIntegrand, TakesTheLowerGainOfEitherForm) {
   for (const CExt& t : nodes) {
     for (const Ext y : {0.25L, 1.0L}) {
       const CLong taken = value_of(contour_integrand(t, q, 2, y).value) / value_of(contour_integrand(t, q, 2, 0).value);
-      const CLong both_kinds = value_of(lower_gain_by_both_kinds(t, y, q, w1_impedance(t, q)));
+      const CLong both_kinds = value_of(gain_by_both_kinds(t, y, q));
       EXPECT_LT(std::abs(taken / both_kinds - CLong{1}), 1e-15L) << "t = " << t.re << " " << t.im << ", y = " << y;
     }
   }
 }
 
 }  // namespace
-}  // namespace terra
+}  // namespace terra::exact
