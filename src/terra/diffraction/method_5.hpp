@@ -34,9 +34,8 @@ struct Method5Cache {
   Complex roots_q{};
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 
-  // The same series in extended precision, made when a distance first
-  // needs it: most tables never do, and its 64 kB would otherwise be
-  // cleared with every run and engine, some sixteen fresh pages each.
+  // The same series in extended precision for the present case, made when
+  // a distance first needs it (most tables never do).
   std::unique_ptr<Method5ExtCache> ext;
   // The last distance: recomputed in extended precision because single
   // precision could not carry its cancellation; and, if so, whether even the

@@ -3,9 +3,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "terra/diffraction/airy_ext.hpp"
+#include "terra/numeric/complex.hpp"
 
-namespace terra::exact {
+namespace terra {
+
+// A value that may leave even the extended range, in extended precision:
+// value = mantissa * e^exponent. The extended twin of Split.
+struct SplitExt {
+  CExt mantissa;
+  int64_t exponent = 0;
+};
 
 // Products and quotients of split values multiply or divide the mantissas
 // and add or subtract the exponents; nothing leaves the extended range.
@@ -38,4 +45,4 @@ inline SplitExt impedance_combination(const SplitExt& w_prime, const SplitExt& w
   return w_prime - q * w;
 }
 
-}  // namespace terra::exact
+}  // namespace terra
