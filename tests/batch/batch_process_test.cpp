@@ -67,7 +67,13 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--path", "sea:50"}, "terra-batch: --path: distance must lie on the path, in (0, 50] km, got 60\n"},
       {{"--path", "sea"}, "terra-batch: --path: a path section is ground:length_km, got \"sea\"\n"},
       {{"--path", "sea:50", "--ground", "land"}, "--path: the path gives the grounds"},
+      {{"--path", "sea:1e-300"}, "terra-batch: --path: section length must be > 0 km, got 1e-300\n"},
       {{"--jobs", "0"}, "--jobs"},
+      {{"--jobs", "0x10"},
+       "terra-batch: --jobs: expected a whole number of worker threads from 1 to 1024, got \"0x10\"\n"},
+      {{"--jobs", "1e1"}, "got \"1e1\"\n"},
+      {{"--jobs", "+4"}, "got \"+4\"\n"},
+      {{"--output", ""}, "terra-batch: --output: the output file name must not be empty"},
       {{"--format", "xml"}, "--format"},
       {{"no-such-file.csv"}, "terra-batch: cannot read no-such-file.csv: No such file or directory\n"},
   };
@@ -111,7 +117,8 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
       "bad height,1,,,-1,10,10,30\n"
       "bad step,1,land,,0,10,0,30\n"
       "too many,1,land,,0,10,10,30,4\n"
-      "\"quoted, id\",2,,0.01,0,5,5,10\n";
+      "\"quoted, id\",2,,0.01,0,5,5,10\n"
+      " \"  spaced  \" ,2,,0.01,0,5,5,10\n";
   const ProcessResult result = run_batch_process({"-"}, cases);
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err,
@@ -126,9 +133,11 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
             "terra-batch: standard input line 9: 9 values, but the header names 8 columns\n");
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
             "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note");
-  EXPECT_EQ(count_lines(result.out), 1u + 3 + 2);
+  EXPECT_EQ(count_lines(result.out), 1u + 3 + 2 + 2);
   EXPECT_NE(result.out.find("\ngood one,30,"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\n\"quoted, id\",10,"), std::string::npos) << result.out;
+  // The blanks inside the quotes are the identifier's, those outside are not.
+  EXPECT_NE(result.out.find("\n\"  spaced  \",10,"), std::string::npos) << result.out;
 }
 
 TEST(BatchProcess, RefusesAHeaderItCannotUse) {

@@ -65,7 +65,8 @@ TEST(BatchValues, PolarisationDistancesAndPaths) {
 }
 
 TEST(BatchCsv, FieldsSplitAndQuoteBothWays) {
-  EXPECT_EQ(split_csv_line(R"(a,"b,c","d""e",, f )"), (std::vector<std::string>{"a", "b,c", "d\"e", "", " f "}));
+  EXPECT_EQ(split_csv_line(R"(a,"b,c","d""e",, f ," g ")"),
+            (std::vector<std::string>{"a", "b,c", "d\"e", "", "f", " g "}));
   EXPECT_EQ(split_csv_line(""), (std::vector<std::string>{""}));
   EXPECT_EQ(split_csv_line(R"( "q" ,x)"), (std::vector<std::string>{"q", "x"}));
   EXPECT_THROW(split_csv_line(R"("open)"), BadValue);

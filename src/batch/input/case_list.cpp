@@ -74,8 +74,8 @@ std::vector<std::string> errors_of_header(const std::vector<std::string>& column
 }
 
 // The fields of a line as views: into the line where it quotes nothing, as
-// most lines do (the text between its commas), else into the fields that
-// split_csv_line unescapes, held in unquoted.
+// most lines do (the text between its commas, blanks around it removed),
+// else into the fields that split_csv_line unescapes, held in unquoted.
 std::vector<std::string_view> line_fields(std::string_view line, std::vector<std::string>& unquoted) {
   std::vector<std::string_view> fields;
   if (line.find('"') != std::string_view::npos) {
@@ -86,7 +86,7 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   fields.reserve(static_cast<std::size_t>(std::ranges::count(line, ',')) + 1);
   for (;;) {
     const std::size_t comma = line.find(',');
-    fields.push_back(line.substr(0, comma));
+    fields.push_back(trim(line.substr(0, comma)));
     if (comma == std::string_view::npos) return fields;
     line.remove_prefix(comma + 1);
   }
@@ -185,8 +185,9 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();
   spec.given.reserve(spec.given.size() + given);
   for (std::size_t column = 0; column < given; ++column) {
-    const std::string_view value = trim(fields[column]);
-    if (value.empty()) continue;
+    // A quoted value keeps its blanks; one of blanks alone is no value.
+    const std::string_view value = fields[column];
+    if (trim(value).empty()) continue;
     const auto at = [&] { return GivenValue{columns_[column], static_cast<int>(column + 1)}; };
     if (!readers_[column]) {
       spec.label = std::string(value);

@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 
+#include "batch/input/values.hpp"
 #include "batch/output/number_text.hpp"
 #include "terra/grounds.hpp"
 #include "terra/polarisation_names.hpp"
@@ -88,6 +90,17 @@ const char* const footer_text =
     "  terra-batch cases.csv --format jsonl --output rows.jsonl\n"
     "  terra-batch --freq 1 --path sea:20,land:30,sea:50 --dist 10,10,100\n";
 
+// The number of worker threads asked for: a whole decimal number from 1 to
+// 1024 (blanks around it allowed), read as strictly as every other number.
+std::optional<std::size_t> parse_jobs(const std::string& text) {
+  const std::string_view number = trim(text);
+  std::size_t jobs = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), jobs);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() || jobs < 1 || jobs > 1024)
+    return std::nullopt;
+  return jobs;
+}
+
 std::size_t default_jobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : cores;
@@ -102,6 +115,7 @@ struct Parser {
   std::vector<std::string> texts = std::vector<std::string>(table.size());
   std::string format = "csv";
   std::string accuracy = "standard";
+  std::string jobs;
 
   Parser() {
     app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION);
@@ -124,12 +138,26 @@ struct Parser {
         ->check(CLI::IsMember({"standard", "exact"}))
         ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
-                   "output file, written under a temporary name and renamed when complete (default: standard output)")
-        ->type_name("FILE");
+                   "output file, written under a temporary name in its folder (or, for a link, in its target's "
+                   "folder) and renamed when complete (default: standard output)")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+              return name.empty() ? "the output file name must not be empty (without --output the rows go to "
+                                    "standard output)"
+                                  : std::string();
+            },
+            ""));
     command.jobs = default_jobs();
-    app.add_option("--jobs,-j", command.jobs, "worker threads (default: the number of cores)")
+    app.add_option("--jobs,-j", jobs, "worker threads, a whole number from 1 to 1024 (default: the number of cores)")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1024}).description("1 to 1024"))
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+              return parse_jobs(text) ? std::string()
+                                      : "expected a whole number of worker threads from 1 to 1024, got " +
+                                            terra::batch::quoted(text);
+            },
+            ""))
         ->default_str(std::to_string(command.jobs));
     app.footer(grounds_text() + "\n" + footer_text);
   }
@@ -141,6 +169,7 @@ struct Parser {
                             : format == "table" ? OutputFormat::table
                                                 : OutputFormat::csv;
     command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::standard;
+    if (app.count("--jobs") > 0) command.jobs = *parse_jobs(jobs);
   }
 };
 

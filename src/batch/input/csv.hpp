@@ -6,9 +6,10 @@
 
 namespace terra::batch {
 
-// The fields of one CSV line (without its line end): separated by commas, a
-// field in double quotes may hold commas, and "" in it is one quote. Throws
-// BadValue for a quote left open or text after a closing quote.
+// The fields of one CSV line (without its line end): separated by commas,
+// the blanks around a field not part of it; a field in double quotes may
+// hold commas and keeps its blanks inside the quotes, and "" in it is one
+// quote. Throws BadValue for a quote left open or text after a closing quote.
 std::vector<std::string> split_csv_line(std::string_view line);
 
 // A field as written to a CSV line: quoted when it holds a comma, a quote or
