@@ -314,6 +314,64 @@ TEST(BatchProcess, AnOutputFileNamedByALinkOrAPipe) {
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 3);
 }
 
+// Every name below the folder, a link shown with its target, sorted.
+std::vector<std::string> folder_listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) name += " -> " + fs::read_symlink(entry.path()).string();
+    names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A name that is a link, or whose folder is one, is written through its
+// links: the file at their end is made or replaced, the links stay. Where
+// that file cannot be made, the run fails with status 4 and changes nothing.
+TEST(BatchProcess, AnOutputNameThatIsALinkIsWrittenThroughIt) {
+  struct Through {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // (link, its target), in the scratch folder
+    std::vector<std::string> folders;
+    std::string output;      // the name given, in the scratch folder
+    std::string written;     // the file that must hold the rows; empty: none
+    Output standard_output;  // closed, for a link to descriptor 1
+    std::string existing{};  // a file already there, to be replaced
+  } cases[] = {
+      {"a dangling link", {{"d/link.csv", "missing.csv"}}, {"d"}, "d/link.csv", "d/missing.csv", Output::file},
+      {"a chain of links to a file", {{"a.csv", "b.csv"}, {"b.csv", "real/c.csv"}}, {"real"}, "a.csv",
+       "real/c.csv", Output::file, "real/c.csv"},
+      {"a link in a folder that is a link", {{"near", "far"}, {"far/up.csv", "../rows.csv"}}, {"far"},
+       "near/up.csv", "rows.csv", Output::file},
+      {"a loop of links", {{"loop1", "loop2"}, {"loop2", "loop1"}}, {}, "loop1", "", Output::file},
+      {"a link into no folder", {{"link.csv", "none/rows.csv"}}, {}, "link.csv", "", Output::file},
+      // As /dev/stdout is with standard output closed.
+      {"a link to a closed descriptor", {{"stdout", "/proc/self/fd/1"}}, {}, "stdout", "", Output::closed},
+  };
+  for (const Through& t : cases) {
+    Scratch scratch;
+    for (const std::string& folder : t.folders) fs::create_directory(scratch.folder / folder);
+    for (const auto& [link, target] : t.links) fs::create_symlink(target, scratch.folder / link);
+    if (!t.existing.empty()) scratch.file(t.existing, "old\n");
+    const std::vector<std::string> before = folder_listing(scratch.folder);
+    const ProcessResult result = run_process({.output = t.standard_output,
+                                              .program = TERRA_BATCH_PATH,
+                                              .arguments = {"--dist", "1,1,10", "--output", (scratch.folder / t.output).string()}});
+    std::vector<std::string> expected = before;
+    if (!t.written.empty()) {
+      EXPECT_EQ(result.status, 0) << t.name << "\n" << result.err;
+      EXPECT_EQ(count_lines(file_contents((scratch.folder / t.written).string())), 11u) << t.name;
+      if (!std::ranges::count(expected, t.written)) expected.push_back(t.written);
+      std::ranges::sort(expected);
+    } else {
+      EXPECT_EQ(result.status, 4) << t.name << "\n" << result.err;
+      EXPECT_TRUE(result.err.starts_with("terra-batch: cannot ")) << t.name << "\n" << result.err;
+    }
+    EXPECT_EQ(folder_listing(scratch.folder), expected) << t.name << ": the links stay, no temporary is left";
+  }
+}
+
 TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   struct Failure {
     const char* name;

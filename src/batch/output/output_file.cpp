@@ -1,5 +1,7 @@
 #include "batch/output/output_file.hpp"
 
+#include "batch/output/link_target.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -48,30 +49,34 @@ Output::Output(Output&& other) noexcept
 Output Output::standard_output() { return Output(STDOUT_FILENO, "", "", ""); }
 
 Output Output::file(const std::string& path) {
-  struct stat existing {};
-  const bool exists = stat(path.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  struct stat named {};
+  const bool exists = stat(path.c_str(), &named) == 0;
+  if (exists && !S_ISREG(named.st_mode)) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) fail("open", path);
     return Output(fd, path, "", "");
   }
-  std::error_code error;
-  const std::string target = exists ? std::filesystem::canonical(path, error).string() : path;
-  if (error) throw OutputError("cannot resolve " + path + ": " + error.message());
+  const LinkTarget link = link_target(path);
+  // A regular file must be the one its links lead to by name (a link of
+  // /proc/self/fd to a deleted file leads nowhere), else the rename would
+  // make another.
+  if (exists && !(link.status && link.status->st_dev == named.st_dev && link.status->st_ino == named.st_ino))
+    throw OutputError("cannot resolve " + path + ": its links lead to no file of that name");
+  const std::string& target = link.path;
 
   std::string temporary = target + ".tmp-XXXXXX";
   if (temporary.size() >= sizeof pending_temporary) throw OutputError("output file name too long: " + path);
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) fail("create a temporary file beside", path);
+  if (fd < 0) fail("create a temporary file beside", target);
   temporary.assign(name.data());
   std::memcpy(pending_temporary, name.data(), name.size());
   temporary_pending = true;
   Output output(fd, path, target, temporary);
   // mkstemp makes the file private: a replaced file keeps its mode, a new
   // one gets the usual mode.
-  mode_t mode = existing.st_mode & 07777;
+  mode_t mode = named.st_mode & 07777;
   if (!exists) {
     const mode_t mask = umask(0);
     umask(mask);

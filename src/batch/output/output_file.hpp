@@ -18,10 +18,12 @@ class OutputError : public std::runtime_error {
 // Where the rows go: standard output, or a file that is written under a
 // temporary name beside it and renamed to its own name only when complete,
 // so that an interrupted or failed run never leaves a partial file under the
-// final name. A name that links to a file replaces the file it names and
-// keeps the link; a device or a pipe (/dev/null, a FIFO) is written directly,
-// since a rename would replace it. Text is written in blocks of at least
-// 64 KiB; every write is checked.
+// final name. A name that is a symbolic link is written through it: the
+// file at the end of its links is made or replaced (under a temporary name
+// in that file's folder), never the link itself; a link whose end cannot be
+// made there fails and changes nothing. A device or a pipe (/dev/null, a
+// FIFO, a terminal) is written directly, since a rename would replace it.
+// Text is written in blocks of at least 64 KiB; every write is checked.
 class Output {
  public:
   static Output standard_output();
