@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "batch/input/csv.hpp"
+#include "batch/input/file_text.hpp"
 #include "batch/input/values.hpp"
 
 namespace terra::batch {
@@ -92,6 +93,11 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   }
 }
 
+void check_length(std::string_view line) {
+  if (line.size() > max_line_bytes)
+    throw BadValue("a line may hold at most " + std::to_string(max_line_bytes) + " bytes, its line end not counted");
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -143,6 +149,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     const std::string at_line = name_ + " line " + std::to_string(line_number);
     std::vector<std::string> fields;
     try {
+      check_length(line);
       fields = split_csv_line(line);
     } catch (const BadValue& bad) {
       header_errors_.push_back(at_line + ": " + bad.what());
@@ -170,6 +177,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   std::vector<std::string> unquoted;
   std::vector<std::string_view> fields;
   try {
+    check_length(line.text);
     fields = line_fields(line.text, unquoted);
   } catch (const BadValue& bad) {
     entry.errors.push_back(at_line + ": " + bad.what());

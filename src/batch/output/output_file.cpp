@@ -22,10 +22,22 @@ namespace {
 char pending_temporary[4096];
 std::atomic<bool> temporary_pending{false};
 
-void on_signal(int signal_number) {
+// Every signal whose default action ends the process, but SIGKILL (and
+// SIGPIPE and SIGXFSZ, which main sets aside for a failed write).
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                                  SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM,   SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+struct sigaction previous_actions[NSIG];
+
+// Removes the temporary file, then lets the signal do what it did before:
+// the handler there was (a sanitizer's report of a fault), or the default.
+void on_signal(int signal_number, siginfo_t* info, void* context) {
   if (temporary_pending.load()) unlink(pending_temporary);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  const struct sigaction& previous = previous_actions[signal_number];
+  if (previous.sa_flags & SA_SIGINFO) return previous.sa_sigaction(signal_number, info, context);
+  if (previous.sa_handler != SIG_DFL) return previous.sa_handler(signal_number);
+  sigaction(signal_number, &previous, nullptr);
+  raise(signal_number);
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& name) {
@@ -134,7 +146,16 @@ void Output::commit() {
 }
 
 void remove_temporary_file_on_signal() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, on_signal);
+  struct sigaction action {};
+  action.sa_sigaction = on_signal;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : ending_signals) {
+    struct sigaction& previous = previous_actions[signal_number];
+    // A signal set aside (nohup's SIGHUP) stays so.
+    if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+      sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace terra::batch

@@ -50,8 +50,9 @@ class Output {
   std::string held_;       // text not yet written, less than a block
 };
 
-// A SIGINT, SIGTERM or SIGHUP removes the temporary file being written and
-// ends the program with the signal's status.
+// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV,
+// SIGXCPU, ...; every one but SIGKILL) removes the temporary file being
+// written first; the program then ends with the signal's status.
 void remove_temporary_file_on_signal();
 
 }  // namespace terra::batch
