@@ -8,6 +8,7 @@
 #include "batch/input/csv.hpp"
 #include "batch/input/file_text.hpp"
 #include "batch/input/values.hpp"
+#include "batch/output/utf8_text.hpp"
 
 namespace terra::batch {
 namespace {
@@ -103,7 +104,7 @@ void check_length(std::string_view line) {
 CaseEntry options_case(const Command& command) {
   CaseEntry entry;
   CaseRequest spec;
-  spec.label = command.id.empty() ? "1" : command.id;
+  spec.label = command.id.empty() ? "1" : well_formed_utf8(command.id);
   spec.origin = "the options";
   for (const auto& [option, text] : command.case_options) {
     try {
@@ -198,7 +199,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
     if (trim(value).empty()) continue;
     const auto at = [&] { return GivenValue{columns_[column], static_cast<int>(column + 1)}; };
     if (!readers_[column]) {
-      spec.label = std::string(value);
+      spec.label = well_formed_utf8(value);
     } else if (ground_named && ground_constant_[column]) {
       entry.errors.push_back(spec.where(at()) + ": give the ground either by name or by sigma and eps, not both");
     } else {

@@ -10,6 +10,7 @@
 
 #include "batch/input/values.hpp"
 #include "batch/output/number_text.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "terra/grounds.hpp"
 #include "terra/polarisation_names.hpp"
 
@@ -186,7 +187,7 @@ ParsedCommand parse_command_line(int argc, const char* const* argv) {
     std::cout << parser.app.version() << '\n' << std::flush;
     return {std::nullopt, std::cout ? exit_status::ok : exit_status::output_failed};
   } catch (const CLI::ParseError& error) {
-    std::cerr << "terra-batch: " << error.what() << "\n(terra-batch --help lists the options)\n";
+    std::cerr << "terra-batch: " << visible(error.what()) << "\n(terra-batch --help lists the options)\n";
     return {std::nullopt, exit_status::bad_input};
   }
   parser.collect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch/input/values.hpp"
+#include "batch/output/utf8_text.hpp"
 
 namespace terra::batch {
 
@@ -58,14 +59,15 @@ std::string csv_field(std::string_view text) {
 }
 
 void append_csv_field(std::string& out, std::string_view text) {
-  const bool plain = text.find_first_of(",\"\r\n") == std::string_view::npos &&
-                     (text.empty() || (text.front() != ' ' && text.back() != ' '));
+  const std::string shown = visible(text);
+  const bool plain = shown.find_first_of(",\"") == std::string::npos &&
+                     (shown.empty() || (shown.front() != ' ' && shown.back() != ' '));
   if (plain) {
-    out += text;
+    out += shown;
     return;
   }
   out += '"';
-  for (const char c : text) {
+  for (const char c : shown) {
     if (c == '"') out += '"';
     out += c;
   }

@@ -14,12 +14,18 @@
 #include "batch/input/command_line.hpp"
 #include "batch/input/file_text.hpp"
 #include "batch/output/output_file.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/run/in_order.hpp"
 
 namespace terra::batch {
 namespace {
 
-void report(const std::string& message) { std::cerr << "terra-batch: " << message << '\n' << std::flush; }
+// A message on standard error, every line of it visible text.
+void report(const std::string& message) {
+  std::string line = "terra-batch: ";
+  append_visible(line, message, true);
+  std::cerr << line << '\n' << std::flush;
+}
 
 int report_all(const std::vector<std::string>& messages, int status) {
   for (const std::string& message : messages) report(message);
