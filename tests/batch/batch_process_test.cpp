@@ -440,7 +440,8 @@ TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
         "--heights LOWER,UPPER", "--dist FIRST,STEP,LAST", "--path GROUND:KM,...", "--id", "--format", "--inputs",
         "--output", "--jobs", "--help", "--version", "=10", "=0.01", "=0,0", "=10,10,100", "=vertical",
         "sea-low      1        80", "ice-10c      1e-05    3", "Exit status: 0", "2 bad input", "3 a case stopped",
-        "4 the output could not be written", "terra-batch --freq 1"}) {
+        "4 the output could not be written", "terra-batch --freq 1", "at most 65536 bytes", "at most 64 MiB",
+        "become U+FFFD", "1 to 1024"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
   }
   const ProcessResult version = run_batch_process({"--version"});
