@@ -1,7 +1,8 @@
 // terra-batch in bounded memory: a case file of any kind (a device, an
 // endless pipe, a line of any length, any number of separators) is read in
 // bounded memory and refused by its limit, and running out of memory is
-// reported with status 4, an output file's temporary removed.
+// reported with status 4, an output file's temporary removed, as it is by
+// every signal that ends a run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +111,29 @@ TEST(BatchBoundedMemory, RunningOutOfMemoryIsReportedWithStatus4AndNoTemporaryIs
     }
   }
   EXPECT_GT(out_of_memory, 0) << "no limit was small enough to run out of memory";
+  fs::remove_all(folder);
+}
+
+// A signal that ends a run, any but SIGKILL, leaves no temporary file: the
+// run is stopped while it writes (a run this long is never done first), and
+// ends with the signal's status.
+TEST(BatchBoundedMemory, ASignalThatEndsARunLeavesNoTemporaryFile) {
+  char name[] = "/tmp/terra-batch-signal-XXXXXX";
+  const fs::path folder = mkdtemp(name);
+  std::string cases = "freq,d_min,d_step,d_max\n";
+  for (int i = 0; i < 400; ++i) cases += "1,1,0.5,10000\n";
+  std::ofstream(folder / "long.csv") << cases;
+  // (SIGINT and SIGQUIT are ignored by a job the shell starts in the
+  // background, and stay ignored.)
+  for (const char* signal_name : {"TERM", "HUP", "USR1", "ALRM", "XCPU", "ABRT"}) {
+    const std::string script = "\"$0\" \"$1\" --jobs 2 --output \"$2\" & run=$!; sleep 0.3; kill -" +
+                               std::string(signal_name) + " $run; wait $run";
+    const ProcessResult result = run_process(
+        {.program = "/bin/sh",
+         .arguments = {"-c", script, TERRA_BATCH_PATH, (folder / "long.csv").string(), (folder / "rows.csv").string()}});
+    EXPECT_GT(result.status, 128) << signal_name << "\n" << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << signal_name;
+  }
   fs::remove_all(folder);
 }
 
