@@ -27,6 +27,14 @@ long baseline_rss() {
   return rss;
 }
 
+// The memory AddressSanitizer keeps of freed blocks (its quarantine) and
+// their shadow, beyond what a run holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long sanitizer_slack_kib = 320 * mib;
+#else
+constexpr long sanitizer_slack_kib = 0;
+#endif
+
 // Under a limit of the address space, where the sanitizers' shadow memory
 // allows one: an unbounded read would fail there rather than grow.
 std::string address_space_limit(const char* kib) {
@@ -70,7 +78,7 @@ TEST(BatchBoundedMemory, EveryKindOfCaseFileIsReadInBoundedMemory) {
     EXPECT_EQ(result.status, 2) << input.name;
     EXPECT_EQ(result.err, input.err) << input.name;
     EXPECT_EQ(result.out.find("\na,10,") != std::string::npos, input.later_line_computed) << input.name;
-    EXPECT_LT(result.max_rss_kib, baseline_rss() + input.rss_bound_mib * mib) << input.name;
+    EXPECT_LT(result.max_rss_kib, baseline_rss() + input.rss_bound_mib * mib + sanitizer_slack_kib) << input.name;
   }
 }
 
