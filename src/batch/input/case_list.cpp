@@ -76,7 +76,7 @@ std::vector<std::string> errors_of_header(const std::vector<std::string>& column
 }
 
 // The fields of a line as views: into the line where it quotes nothing, as
-// most lines do (the text between its commas, blanks around it removed),
+// most lines do (the text between its commas, blanks around it included),
 // else into the fields that split_csv_line unescapes, held in unquoted.
 std::vector<std::string_view> line_fields(std::string_view line, std::vector<std::string>& unquoted) {
   std::vector<std::string_view> fields;
@@ -88,7 +88,7 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   fields.reserve(static_cast<std::size_t>(std::ranges::count(line, ',')) + 1);
   for (;;) {
     const std::size_t comma = line.find(',');
-    fields.push_back(trim(line.substr(0, comma)));
+    fields.push_back(line.substr(0, comma));
     if (comma == std::string_view::npos) return fields;
     line.remove_prefix(comma + 1);
   }
@@ -195,8 +195,9 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   spec.given.reserve(spec.given.size() + given);
   for (std::size_t column = 0; column < given; ++column) {
     // A quoted value keeps its blanks; one of blanks alone is no value.
-    const std::string_view value = fields[column];
-    if (trim(value).empty()) continue;
+    const bool quoted_line = !unquoted.empty();
+    const std::string_view value = quoted_line ? fields[column] : trim(fields[column]);
+    if (quoted_line ? trim(value).empty() : value.empty()) continue;
     const auto at = [&] { return GivenValue{columns_[column], static_cast<int>(column + 1)}; };
     if (!readers_[column]) {
       spec.label = well_formed_utf8(value);

@@ -58,9 +58,11 @@ std::string csv_field(std::string_view text) {
   return field;
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
-  const std::string shown = visible(text);
-  const bool plain = shown.find_first_of(",\"") == std::string::npos &&
+namespace {
+
+// A field of visible text, quoted when it must be.
+void append_visible_csv_field(std::string& out, std::string_view shown) {
+  const bool plain = shown.find_first_of(",\"") == std::string_view::npos &&
                      (shown.empty() || (shown.front() != ' ' && shown.back() != ' '));
   if (plain) {
     out += shown;
@@ -72,6 +74,13 @@ void append_csv_field(std::string& out, std::string_view text) {
     out += c;
   }
   out += '"';
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view text) {
+  if (plain_ascii(text)) append_visible_csv_field(out, text);
+  else append_visible_csv_field(out, visible(text));
 }
 
 }  // namespace terra::batch

@@ -25,6 +25,14 @@ inline constexpr std::string_view replacement_character = "\xEF\xBF\xBD";  // U+
 // A control character: U+0000 to U+001F, U+007F (DEL) to U+009F.
 constexpr bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Whether every byte of the text is ASCII that is no control character, as
+// most texts are: every output may write it as it is.
+constexpr bool plain_ascii(std::string_view text) {
+  for (const char c : text)
+    if (c < 0x20 || c >= 0x7F) return false;
+  return true;
+}
+
 // The text with each ill-formed sequence replaced by U+FFFD.
 std::string well_formed_utf8(std::string_view text);
 
