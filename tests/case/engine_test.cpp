@@ -36,7 +36,7 @@ TEST(Engine, DefaultCaseGivesTheStartUpTable) {
   }
 }
 
-TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
+TEST(Engine, RefusesWhatTheDialogRejectsAndNoGroundNamingQuantityAndValue) {
   struct Refused {
     const char* name;
     Case c;
