@@ -213,7 +213,8 @@ void Engine::new_case(const Case& c) {
   if (!valid_polarisation(ipol)) refuse({"polarisation", "polarisation"}, "1 (vertical) or 2 (horizontal)", ipol);
   in.k_factor = checked(c.k_factor, {"k_factor", "k factor"}, "> 0", valid_k_factor);
   in.sigma_sm = checked(c.sigma_sm, {"sigma_sm", "conductivity"}, "> 0 S/m", valid_conductivity);
-  in.eps_r = checked(c.eps_r, {"eps_r", "relative permittivity"}, "> 0", valid_permittivity);
+  in.eps_r = checked(c.eps_r, {"eps_r", "relative permittivity"},
+                     ">= 1 (no ground is less permittive than free space)", valid_ground_permittivity);
   const Heights heights = checked_heights(c.h_lower_m, c.h_upper_m);
   in.h_lower_m = heights.lower;
   in.h_upper_m = heights.upper;

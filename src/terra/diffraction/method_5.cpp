@@ -1,7 +1,6 @@
 #include "terra/diffraction/method_5.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <memory>
@@ -34,10 +33,6 @@ const console::Format extended_root_failed{
     console::lit(" MODE ROOT NOT REFINED IN EXTENDED PRECISION - NO VALUE")};
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
-
-bool same_bits(const Complex& a, const Complex& b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
 
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
 // quotient formed and its modulus taken. Nearly every term lies far from the
