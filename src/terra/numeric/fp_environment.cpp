@@ -15,10 +15,7 @@ constexpr uint32_t model_mxcsr = 0x1F80;
 }  // namespace
 
 ModelFloatingPoint::ModelFloatingPoint() {
-  uint16_t x87_status;
-  asm volatile("fnstsw %0" : "=m"(x87_status));
-  caller_x87_flags_ = (x87_status & FE_ALL_EXCEPT) != 0;
-  if (caller_x87_flags_) fegetenv(&caller_env_);
+  fegetenv(&caller_env_);
   asm volatile("fnstcw %0" : "=m"(caller_x87_control_));
   asm volatile("stmxcsr %0" : "=m"(caller_mxcsr_));
   asm volatile("fnclex");
@@ -27,26 +24,21 @@ ModelFloatingPoint::ModelFloatingPoint() {
 }
 
 ModelFloatingPoint::~ModelFloatingPoint() {
-  if (caller_x87_flags_) {
-    fesetenv(&caller_env_);
-  } else {
-    asm volatile("fnclex");
-  }
+  fesetenv(&caller_env_);
   // The whole x87 control word and MXCSR, with the SSE flags: fesetenv sets
   // neither the x87 precision nor flush-to-zero.
   asm volatile("fldcw %0" : : "m"(caller_x87_control_));
   asm volatile("ldmxcsr %0" : : "m"(caller_mxcsr_));
 }
 
-// Within the model's environment every trap is masked, so that no flag can
-// be pending: fnclex and the SSE flags cleared in MXCSR are feclearexcept
-// without its round trip through the x87 environment.
-void ModelFloatingPoint::clear() {
-  uint32_t mxcsr;
-  asm volatile("fnclex");
-  asm volatile("stmxcsr %0" : "=m"(mxcsr));
-  mxcsr &= ~static_cast<uint32_t>(FE_ALL_EXCEPT);
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+std::optional<Fault> ModelFloatingPoint::raised() {
+  const int flags = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  if (flags & FE_INVALID) return Fault::invalid_operation;
+  if (flags & FE_DIVBYZERO) return Fault::division_by_zero;
+  if (flags & FE_OVERFLOW) return Fault::overflow;
+  return std::nullopt;
 }
+
+void ModelFloatingPoint::clear() { feclearexcept(FE_ALL_EXCEPT); }
 
 }  // namespace terra
