@@ -50,20 +50,19 @@ TEST(Method5Extended, KeepsExtendedRootsPerCaseAndFactorsPerHeights) {
   const float x_band = 0.92f * 2 * std::sqrt(y_20_km);
   run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, y_20_km));
   ASSERT_TRUE(run.cache.extended_path);
-  ASSERT_TRUE(run.cache.ext);  // made by the first distance that needs it
-  const int32_t roots = run.cache.ext->roots_held;
+  const int32_t roots = run.cache.ext.roots_held;
   EXPECT_GT(roots, run.cache.factors_held);  // beyond where the 0.001 test stopped the single sum
-  const CExt first_root = run.cache.ext->root[0];
+  const CExt first_root = run.cache.ext.root[0];
 
   run.call(flag, norm_for(q_sea_20_mhz, x_band + 0.05f, y_20_km, y_20_km));
   EXPECT_TRUE(run.cache.extended_path);
-  EXPECT_GE(run.cache.ext->roots_held, roots);
-  EXPECT_EQ(run.cache.ext->root[0].re, first_root.re);
+  EXPECT_GE(run.cache.ext.roots_held, roots);
+  EXPECT_EQ(run.cache.ext.root[0].re, first_root.re);
 
   flag = 2;  // new heights, same case
   run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, 0.5f * y_20_km));
-  EXPECT_GE(run.cache.ext->roots_held, roots);
-  EXPECT_EQ(run.cache.ext->root[0].im, first_root.im);
+  EXPECT_GE(run.cache.ext.roots_held, roots);
+  EXPECT_EQ(run.cache.ext.root[0].im, first_root.im);
   EXPECT_EQ(run.output(), "");
 }
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <memory>
 
 
 #include "terra/diffraction/mode_term_error.hpp"
@@ -142,8 +141,7 @@ bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, 
 void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& cache,
                         console::DiagnosticSink& diagnostics) {
   cache.extended_path = true;
-  if (!cache.ext) cache.ext = std::make_unique<Method5ExtCache>();
-  const ExtendedResidueSum ext = residue_series_ext(norm, cache, *cache.ext);
+  const ExtendedResidueSum ext = residue_series_ext(norm, cache, cache.ext);
   switch (ext.failure) {
     case ExtendedFailure::none:
       atten_w = ext.w;
@@ -171,13 +169,13 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
                    AiryW& airy, console::DiagnosticSink& diagnostics) {
   if (flag_m5 == new_case) {
     cache.roots_held = 1;
-    if (cache.ext) cache.ext->roots_held = 0;
+    cache.ext.roots_held = 0;
     if (!same_bits(norm.q_imp, cache.roots_q)) {
       cache.roots_kept = 0;
       cache.roots_q = norm.q_imp;
     }
   }
-  if (flag_m5 < factors_valid && cache.ext) cache.ext->factors_held = 0;
+  if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
@@ -34,10 +33,7 @@ struct Method5Cache {
   Complex roots_q{};
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 
-  // The same series in extended precision, made when a distance first
-  // needs it: most tables never do, and its 64 kB would otherwise be
-  // cleared with every run and engine, some sixteen fresh pages each.
-  std::unique_ptr<Method5ExtCache> ext;
+  Method5ExtCache ext;                       // the same series in extended precision
   // The last distance: recomputed in extended precision because single
   // precision could not carry its cancellation; and, if so, whether even the
   // extended sum had no value (W is then 0, so that the row shows no
