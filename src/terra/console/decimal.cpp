@@ -17,9 +17,6 @@ constexpr std::array<uint64_t, pow5_limit + 1> pow5 = [] {
   return table;
 }();
 
-// 5^17 < 2^40: a 24-bit significand times 5^scale fits in 64 bits up to here.
-constexpr int narrow_scale_limit = 17;
-
 // A 192-bit unsigned integer, least significant word first: wide enough for
 // a 24-bit significand times 5^54.
 struct Wide {
@@ -55,15 +52,11 @@ uint64_t scaled_floor(uint32_t significand, int binary_exp, int scale) {
     const u128 dividend = static_cast<u128>(significand) << (binary_exp - q);
     return static_cast<uint64_t>(dividend / divisor);
   }
-  const int shift = binary_exp + scale;
-  if (scale <= narrow_scale_limit) {
-    // The common case: the product fits in 64 bits.
-    const uint64_t product = significand * pow5[scale];
-    return shift >= 0 ? product << shift : product >> -shift;
-  }
   const int first = scale <= pow5_limit ? scale : pow5_limit;
   const Wide product = multiply(static_cast<u128>(significand) * pow5[first], pow5[scale - first]);
-  return shift_right(product, -shift);  // tiny values: the shift is always to the right
+  const int shift = binary_exp + scale;
+  if (shift >= 0) return product.word[0] << shift;  // small values times a power of ten: no overflow
+  return shift_right(product, -shift);
 }
 
 }  // namespace terra::console
