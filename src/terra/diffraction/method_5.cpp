@@ -39,23 +39,8 @@ bool same_bits(const Complex& a, const Complex& b) {
 }
 
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
-// quotient formed and its modulus taken. Nearly every term lies far from the
-// limit, on one side or the other: |term|^2 against 0.001^2 |sum|^2 settles
-// those without a quotient. The squares of stored components are exact in
-// double precision and their sums round once there, and a margin of 1e-9
-// either side lies far beyond the few units of 2^-53 by which those sums, and
-// of 2^-64 by which the computed |term / sum|, can differ from the exact
-// values: so the answer is always the quotient's. Double precision keeps
-// this test off the x87 unit, which the series' other work already fills.
+// quotient formed and its modulus taken.
 bool term_below_limit(const Complex& term, const Complex& sum) {
-  constexpr double limit_squared = double{relative_term_limit} * double{relative_term_limit};
-  constexpr double above_limit_squared = limit_squared * (1 + 1e-9);
-  constexpr double below_limit_squared = limit_squared * (1 - 1e-9);
-  const double t_re = term.re, t_im = term.im, s_re = sum.re, s_im = sum.im;
-  const double term_squared = t_re * t_re + t_im * t_im;
-  const double sum_squared = s_re * s_re + s_im * s_im;
-  if (term_squared > above_limit_squared * sum_squared) return false;
-  if (term_squared < below_limit_squared * sum_squared) return true;
   return abs(CExt(term) / CExt(sum)) < relative_term_limit;
 }
 
