@@ -96,10 +96,7 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
 // combined as one integer.
 inline Complex mode_term(Method5Cache& c, int i, Real x) {
   const Complex& t = c.root[i];
-  // The product of two floats, exact in the extended format and rounded once
-  // at its store, is the single-precision product: the SSE unit forms it.
-  const float x_f = x.value();
-  const Complex phase{x_f * t.im, -(x_f * t.re)};
+  const Complex phase{x * t.im, -(x * t.re)};
   const Split e = cexp_split(phase);
   return (CExt(c.factor[i]) * CExt(e.mantissa)) * c.term_scale[i].at(static_cast<int64_t>(c.n_factor[i]) + e.exponent);
 }
