@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "scripted_case.hpp"
@@ -13,6 +14,7 @@
 #include "terra/diffraction/refine_mode_root.hpp"
 #include "terra/flatearth/werf.hpp"
 #include "terra/numeric/complex.hpp"
+#include "terra/numeric/log10.hpp"
 
 namespace {
 
@@ -88,5 +90,88 @@ void BM_RefineModeRoot(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefineModeRoot)->ArgName("first_mode")->Arg(0)->Arg(12);
+
+// log10 of a stored real by the x87 sequence (fyl2x) and by reduction.
+// Independent calls cycle through 64 distances, log-uniform from 1 m to
+// 10 000 km; dependent ones make each argument from the previous result,
+// which measures the latency (the chain's own conversion to single precision
+// included, alike for both).
+std::array<float, argument_count> log10_distances() {
+  std::array<float, argument_count> d{};
+  for (std::size_t i = 0; i < argument_count; ++i) d[i] = std::pow(10.0f, -3.0f + 7.0f * static_cast<float>(i) / 63.0f);
+  return d;
+}
+
+template <class Argument, class Log10>
+void log10_independent(benchmark::State& state, const std::array<Argument, argument_count>& arguments,
+                       Log10 log10_of) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(log10_of(arguments[i]));
+    i = (i + 1) % argument_count;
+  }
+}
+
+template <class Log10>
+void log10_dependent(benchmark::State& state, Log10 log10_of) {
+  float x = 2.5f;
+  for (auto _ : state) {
+    x = static_cast<float>(log10_of(x) + 2.0L);
+    benchmark::DoNotOptimize(x);
+  }
+}
+
+long double by_fyl2x(float x) { return log10_by_fyl2x(x); }
+long double by_reduction(float x) { return log10_of_single(x); }
+
+void BM_Log10Fyl2x(benchmark::State& state) { log10_independent(state, log10_distances(), by_fyl2x); }
+void BM_Log10Reduction(benchmark::State& state) { log10_independent(state, log10_distances(), by_reduction); }
+void BM_Log10Fyl2xDependent(benchmark::State& state) { log10_dependent(state, by_fyl2x); }
+void BM_Log10ReductionDependent(benchmark::State& state) { log10_dependent(state, by_reduction); }
+BENCHMARK(BM_Log10Fyl2x);
+BENCHMARK(BM_Log10Reduction);
+BENCHMARK(BM_Log10Fyl2xDependent);
+BENCHMARK(BM_Log10ReductionDependent);
+
+// log10 of an extended argument by the x87 sequence and by reduction, on
+// moduli of single-precision components as the program forms |W|: 64 of
+// them, log-uniform from 1e-12 to 0.5, or each from the previous result.
+std::array<long double, argument_count> log10_moduli() {
+  std::array<long double, argument_count> w{};
+  for (std::size_t i = 0; i < argument_count; ++i) {
+    const float m = std::pow(10.0f, -12.0f + 11.7f * static_cast<float>(i) / 63.0f);
+    w[i] = abs(CExt{0.6f * m, -0.8f * m});
+  }
+  return w;
+}
+
+// Each modulus from the previous result, through the store 20 log10 |W| the program makes.
+template <class Log10>
+void log10_extended_dependent(benchmark::State& state, Log10 log10_of) {
+  float re = 0.03f;
+  for (auto _ : state) {
+    const float db = static_cast<float>(20.0L * log10_of(abs(CExt{re, 0.04f})));
+    re = db * 1e-4f + 0.03f;
+    benchmark::DoNotOptimize(re);
+  }
+}
+
+long double extended_by_fyl2x(long double x) { return log10_by_fyl2x(x); }
+long double extended_by_reduction(long double x) { return log10_of_extended(x); }
+
+void BM_Log10ExtendedFyl2x(benchmark::State& state) {
+  log10_independent(state, log10_moduli(), extended_by_fyl2x);
+}
+void BM_Log10ExtendedReduction(benchmark::State& state) {
+  log10_independent(state, log10_moduli(), extended_by_reduction);
+}
+void BM_Log10ExtendedFyl2xDependent(benchmark::State& state) { log10_extended_dependent(state, extended_by_fyl2x); }
+void BM_Log10ExtendedReductionDependent(benchmark::State& state) {
+  log10_extended_dependent(state, extended_by_reduction);
+}
+BENCHMARK(BM_Log10ExtendedFyl2x);
+BENCHMARK(BM_Log10ExtendedReduction);
+BENCHMARK(BM_Log10ExtendedFyl2xDependent);
+BENCHMARK(BM_Log10ExtendedReductionDependent);
 
 }  // namespace

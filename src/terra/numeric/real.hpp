@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "terra/numeric/log10.hpp"
+
 namespace terra {
 
 // The arithmetic model: every stored real is an IEEE single-precision value,
@@ -33,7 +35,11 @@ class Real {
 // intermediate stays unrounded; the result rounds only where it is stored.
 inline Ext sqrt(Ext x) { return sqrtl(x); }
 inline Ext exp(Ext x) { return expl(x); }
-inline Ext log10(Ext x) { return log10l(x); }
+// log10 x, the long double function, by exact reductions several times
+// faster than the x87's fyl2x (log10.hpp), which remains for arguments near 1
+// and the exceptional ones.
+inline Ext log10(Ext x) { return log10_of_extended(x); }
+inline Ext log10(Real x) { return log10_of_single(x.value()); }
 inline Ext sin(Ext x) { return sinl(x); }
 inline Ext cos(Ext x) { return cosl(x); }
 inline Ext asin(Ext x) { return asinl(x); }

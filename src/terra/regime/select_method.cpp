@@ -47,7 +47,7 @@ struct Regime {
 Method branch_small_q(const Regime& r, const NormParams& norm) {
   if (r.xl() > r.x && r.p(norm.q_imp) > p_distinct_rays) return ray_optics;
   if (r.l1() > r.x) return flat_earth;
-  if (r.x < x_series_max && 0.2f * r.x - 0.12f * log10(norm.q_abs) - 0.03f > r.y) return small_distance_series;
+  if (r.x < x_series_max && 0.2f * r.x - 0.12f * log10l(norm.q_abs) - 0.03f > r.y) return small_distance_series;
   return r.diffraction(y_contour_small_q);
 }
 
