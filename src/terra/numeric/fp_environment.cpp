@@ -15,7 +15,10 @@ constexpr uint32_t model_mxcsr = 0x1F80;
 }  // namespace
 
 ModelFloatingPoint::ModelFloatingPoint() {
-  fegetenv(&caller_env_);
+  uint16_t x87_status;
+  asm volatile("fnstsw %0" : "=m"(x87_status));
+  caller_x87_flags_ = (x87_status & FE_ALL_EXCEPT) != 0;
+  if (caller_x87_flags_) fegetenv(&caller_env_);
   asm volatile("fnstcw %0" : "=m"(caller_x87_control_));
   asm volatile("stmxcsr %0" : "=m"(caller_mxcsr_));
   asm volatile("fnclex");
@@ -24,7 +27,11 @@ ModelFloatingPoint::ModelFloatingPoint() {
 }
 
 ModelFloatingPoint::~ModelFloatingPoint() {
-  fesetenv(&caller_env_);
+  if (caller_x87_flags_) {
+    fesetenv(&caller_env_);
+  } else {
+    asm volatile("fnclex");
+  }
   // The whole x87 control word and MXCSR, with the SSE flags: fesetenv sets
   // neither the x87 precision nor flush-to-zero.
   asm volatile("fldcw %0" : : "m"(caller_x87_control_));
@@ -39,6 +46,15 @@ std::optional<Fault> ModelFloatingPoint::raised() {
   return std::nullopt;
 }
 
-void ModelFloatingPoint::clear() { feclearexcept(FE_ALL_EXCEPT); }
+// Within the model's environment every trap is masked, so that no flag can
+// be pending: fnclex and the SSE flags cleared in MXCSR are feclearexcept
+// without its round trip through the x87 environment.
+void ModelFloatingPoint::clear() {
+  uint32_t mxcsr;
+  asm volatile("fnclex");
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  mxcsr &= ~static_cast<uint32_t>(FE_ALL_EXCEPT);
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
 
 }  // namespace terra

@@ -25,10 +25,13 @@ class ModelFloatingPoint {
   // The fault flagged since the start or the last clear(), if any; an invalid
   // operation is named before a division by zero, that before an overflow.
   static std::optional<Fault> raised();
-  // Clears every flag.
   static void clear();
 
  private:
+  // The caller's whole environment is saved only when it has an x87 flag
+  // raised: the x87 flags cannot be set again but by loading an environment,
+  // which costs several times the rest. Otherwise clearing them restores them.
+  bool caller_x87_flags_;
   fenv_t caller_env_;
   uint16_t caller_x87_control_;
   uint32_t caller_mxcsr_;
