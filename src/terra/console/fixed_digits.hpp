@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "terra/console/decimal.hpp"
 
@@ -81,26 +80,18 @@ inline char* put_number(char* at, uint32_t n) {
   return at;
 }
 
-// The d decimals of shown, leftwards from at, with D = d known to the
-// compiler so that the divisions are by constants.
-template <int D>
-char* put_decimals(char* at, uint32_t& shown) {
-  if constexpr (D >= 2) {
+// The d decimals of shown, leftwards from at, two at a time; shown keeps
+// its whole part.
+inline char* put_decimals(char* at, uint32_t& shown, int decimals) {
+  for (; decimals >= 2; decimals -= 2) {
     at -= 2;
     std::memcpy(at, &digit_pairs[2 * (shown % 100)], 2);
     shown /= 100;
-    return put_decimals<D - 2>(at, shown);
-  } else if constexpr (D == 1) {
+  }
+  if (decimals == 1) {
     *--at = static_cast<char>('0' + shown % 10);
     shown /= 10;
   }
-  return at;
-}
-
-// The same for d known only at run time: the case of each D in turn.
-template <int... D>
-char* put_decimals(char* at, uint32_t& shown, int decimals, std::integer_sequence<int, D...>) {
-  static_cast<void>(((decimals == D ? (at = put_decimals<D>(at, shown), true) : false) || ...));
   return at;
 }
 
@@ -132,7 +123,7 @@ void put_fixed(char* field, const DecimalDigits& value, int width, int decimals)
   const bool lone_zero = whole_digits == 0 && decimals == 0;
   const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
   if (length > width) return put_unshowable(field, width);
-  char* at = put_decimals(field + width, shown, decimals, std::make_integer_sequence<int, max_decimals + 1>{});
+  char* at = put_decimals(field + width, shown, decimals);
   *--at = '.';
   at = put_number(at, shown);
   if (lone_zero) *--at = '0';
