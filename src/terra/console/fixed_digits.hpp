@@ -29,16 +29,6 @@ inline constexpr std::array<uint64_t, max_decimals + 2> pow5 = {1,     5,      2
 inline constexpr std::array<uint32_t, max_decimals + 2> pow10 = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// "00", "01", ..., "99": the digits of a number below 100, two at a time.
-inline constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // Whether Fw.d shows every digit of value this way (never for an infinity
 // or a NaN, which fail the comparison).
 inline bool applies(float value, int decimals) {
@@ -64,34 +54,16 @@ inline int decimal_length(uint32_t n) {
   return estimate + (n >= pow10[estimate] ? 1 : 0);
 }
 
-// Writes the digits of n > 0 leftwards, two at a time, ending before at;
+// Writes the digits of n leftwards (none for n = 0), ending before at;
 // returns where they start.
 inline char* put_number(char* at, uint32_t n) {
-  for (; n >= 100; n /= 100) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
-  }
-  if (n >= 10) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * n], 2);
-  } else if (n > 0) {
-    *--at = static_cast<char>('0' + n);
-  }
+  for (; n > 0; n /= 10) *--at = static_cast<char>('0' + n % 10);
   return at;
 }
 
-// The d decimals of shown, leftwards from at, two at a time; shown keeps
-// its whole part.
+// The d decimals of shown, leftwards from at; shown keeps its whole part.
 inline char* put_decimals(char* at, uint32_t& shown, int decimals) {
-  for (; decimals >= 2; decimals -= 2) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * (shown % 100)], 2);
-    shown /= 100;
-  }
-  if (decimals == 1) {
-    *--at = static_cast<char>('0' + shown % 10);
-    shown /= 10;
-  }
+  for (; decimals > 0; --decimals, shown /= 10) *--at = static_cast<char>('0' + shown % 10);
   return at;
 }
 
