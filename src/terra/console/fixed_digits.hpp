@@ -47,11 +47,11 @@ inline uint32_t floor_times_power_of_ten(float magnitude, int power) {
   return shift > -64 ? static_cast<uint32_t>(product >> -shift) : 0;
 }
 
-// The number of decimal digits of n < 10^8 (0 for n = 0): bit_width(n)
-// log10(2), by 1233 / 2^12, is the count or one below it.
+// The number of decimal digits of n (0 for n = 0).
 inline int decimal_length(uint32_t n) {
-  const int estimate = (std::bit_width(n) * 1233) >> 12;
-  return estimate + (n >= pow10[estimate] ? 1 : 0);
+  int length = 0;
+  for (; n > 0; n /= 10) ++length;
+  return length;
 }
 
 // Writes the digits of n leftwards (none for n = 0), ending before at;
