@@ -1,19 +1,17 @@
-// Compares the x87 kernels with what they replace: cexp_split with its
-// previous kernel and log10 of an extended argument with the x87 sequence
-// log10_by_fyl2x (the store 20 log10 |W| the program makes, and apart from
-// it the extended results), over many drawn arguments
-// (tests/support/cexp_split_draws.hpp and log10_draws.hpp say how they are
-// drawn); and log10 of a stored real, by reduction, with the x87 sequence
-// log10_by_fyl2x over every one of the 2^32 floats, in the stores the program
-// makes of it (20 L, 10 L and 10 L + 109.54; log10_draws.hpp). There no
-// argument is drawn: the ranges the program passes, distances of 0.001 to
-// 10^5 km (with every integer and every sum of 0.01 or 0.1 steps there) and
-// powers and frequencies in (0, 10^6], are reported on their own, and the
-// differing extended bits are counted apart from the stores.
+// Compares the log10 kernels with the x87 sequence log10_by_fyl2x they
+// replace: log10 of an extended argument (the store 20 log10 |W| the program
+// makes, and apart from it the extended results) over many drawn arguments
+// (tests/support/log10_draws.hpp says how they are drawn); and log10 of a
+// stored real, by reduction, over every one of the 2^32 floats, in the stores
+// the program makes of it (20 L, 10 L and 10 L + 109.54; log10_draws.hpp).
+// There no argument is drawn: the ranges the program passes, distances of
+// 0.001 to 10^5 km (with every integer and every sum of 0.01 or 0.1 steps
+// there) and powers and frequencies in (0, 10^6], are reported on their own,
+// and the differing extended bits are counted apart from the stores.
 // Prints, per class, how many results differed; the exit status is 1 if any
 // compared value (a stored value) did.
-// Usage: kernel_compare [DRAWS [THREADS [SEED]]]: DRAWS for each drawn
-// kernel, by default 10^9, on up to 8 threads, seed 1.
+// Usage: kernel_compare [DRAWS [THREADS [SEED]]]: DRAWS drawn arguments, by
+// default 10^9, on up to 8 threads, seed 1.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -26,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/cexp_split_draws.hpp"
 #include "support/log10_draws.hpp"
 
 namespace {
@@ -158,16 +155,11 @@ int main(int argc, char** argv) {
                                     : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   const uint64_t seed = argc > 3 ? parse_count(argv[3]) : 1;
 
-  const Trial cexp = [](DrawSource& g, int c) {
-    const bool differ = !kernels_agree(draw_argument(g, static_cast<DrawClass>(c)));
-    return Outcome{differ, differ};
-  };
   const Trial log = [](DrawSource& g, int c) {
     const ExtendedLog10Comparison o = compare_extended_log10(draw_log10_argument(g, static_cast<Log10Class>(c)));
     return Outcome{o.store_differs, o.bits_differ};
   };
-  const uint64_t differing = compare("cexp_split", cexp, draw_class_names, draw_class_count, draws, threads, seed) +
-                             compare("log10", log, log10_class_names, log10_class_count, draws, threads, seed) +
+  const uint64_t differing = compare("log10", log, log10_class_names, log10_class_count, draws, threads, seed) +
                              compare_stored_log10_everywhere(threads);
   return differing == 0 ? 0 : 1;
 }

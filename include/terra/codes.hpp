@@ -1,5 +1,10 @@
 #pragma once
 
+// The codes a case is described by, shared by the public engine and the
+// core's own records and methods: one definition of each, in the numbers the
+// dialog and the method selection use. It includes nothing, so that the core
+// takes its vocabulary from here without depending on the engine's interface.
+
 namespace terra {
 
 // The polarisation of a case, by the number the dialog takes for it.

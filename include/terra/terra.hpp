@@ -23,20 +23,16 @@
 
 namespace terra {
 
-// How a table computes W. specified: by the six methods, region by region,
+// How a table computes W. standard: by the six methods, region by region,
 // exactly the console's numbers. exact: the smooth-sphere attenuation
 // function itself in extended precision, with no method approximation.
-enum class Accuracy { specified, exact };
+enum class Accuracy { standard, exact };
 
-// The representation of the attenuation function that served an exact row.
-enum class Representation {
-  residue_series,    // the sum over the modes, beyond the line of sight
-  contour_integral,  // the integral along a path above the modes' poles, within it
-};
-
-// What an exact row says about itself.
+// What an exact row says about itself, beside its method, which names the
+// representation of the attenuation function that served it:
+// residue_series (the sum over the modes, beyond the line of sight) or
+// contour_integral (the integral along a path above the modes' poles, within it).
 struct ExactEstimate {
-  Representation representation;
   double relative_error;  // estimate of |error of w| / |w|; 1 or more: no digit of w is known (w = 0)
   bool within_domain;     // k d >= 10 and (h_lower + h_upper)/d <= 0.1, where the small-angle theory holds
 
@@ -54,6 +50,12 @@ struct Case {
   double h_lower_m = 0.0;       // lower antenna height, >= 0
   double h_upper_m = 0.0;       // higher antenna height, >= h_lower_m
 };
+
+// The field of 1 kW e.r.p. at 1 km over a perfectly conducting plane in
+// dB(uV/m), the level a field strength is reckoned from:
+// e_dbu = it + 10 log10 P(kW) + db_atten - 20 log10 d(km); the
+// inverse-distance field of 1 kW is it - 20 log10 d(km).
+double field_1kw_1km_dbu();
 
 // The distances of a table: first, first + step, ... while not beyond last,
 // accumulated in single precision as the console does. first and step > 0.
@@ -73,10 +75,10 @@ struct Row {
   std::complex<double> w;            // attenuation factor W relative to a perfectly conducting plane
   Method method;
   std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
-  // In exact mode: the representation, the error estimate and the domain. Its
-  // numbers are then doubles computed from the exact W (d_km is still the
-  // table's distance as the console accumulates it), and method is
-  // residue_series or contour_integral as the representation.
+  // In exact mode: the error estimate and the domain. The row's numbers are
+  // then doubles computed from the exact W (d_km is still the table's
+  // distance as the console accumulates it), and method is the
+  // representation that served it, residue_series or contour_integral.
   std::optional<ExactEstimate> exact;
 
   friend bool operator==(const Row&, const Row&) = default;
@@ -154,9 +156,9 @@ class Engine {
   void new_heights(double h_lower_m, double h_upper_m);
 
   // The table of a heights-and-distances pass with this range. Throws InvalidInput.
-  Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::specified);
+  Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::standard);
   // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
-  Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::specified);
+  Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::standard);
 
   // The same tables, handed over a row at a time: take_row gets each row as
   // soon as its distance is computed, exactly the rows that table() returns,
@@ -166,8 +168,8 @@ class Engine {
   // and never ends the table. An exception from take_row ends the table (the
   // engine keeps its case and drops the work kept from the table, as after a
   // fault) and is thrown on. Throws InvalidInput before any row.
-  TableEnd table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
-  TableEnd table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy = Accuracy::specified);
+  TableEnd table(const DistanceRange& range, const RowSink& take_row, Accuracy accuracy = Accuracy::standard);
+  TableEnd table(std::span<const double> d_km, const RowSink& take_row, Accuracy accuracy = Accuracy::standard);
 
   // The case as held: each value rounded to single precision.
   const Case& current_case() const;

@@ -28,9 +28,9 @@ GroundConstants ground_arguments(const std::optional<std::string>& ground, std::
 }
 
 Accuracy accuracy_argument(const std::string& accuracy) {
-  if (accuracy == "specified") return Accuracy::specified;
+  if (accuracy == "standard") return Accuracy::standard;
   if (accuracy == "exact") return Accuracy::exact;
-  throw py::value_error("accuracy must be \"specified\" or \"exact\", got \"" + accuracy + "\"");
+  throw py::value_error("accuracy must be \"standard\" or \"exact\", got \"" + accuracy + "\"");
 }
 
 Distances distances_argument(const py::object& d_km) {

@@ -31,7 +31,7 @@ GroundConstants ground_arguments(const std::optional<std::string>& ground, std::
 using Distances = std::variant<DistanceRange, std::vector<double>>;
 Distances distances_argument(const pybind11::object& d_km);
 
-// "specified" (the six methods, the console's numbers) or "exact" (the
+// "standard" (the six methods, the console's numbers) or "exact" (the
 // smooth-sphere function itself).
 Accuracy accuracy_argument(const std::string& accuracy);
 

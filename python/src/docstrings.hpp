@@ -25,7 +25,7 @@ inline constexpr const char* distances =
     "        array-like gives the distances themselves (each > 0), computed in that order.\n";
 
 inline constexpr const char* accuracy =
-    "    accuracy: \"specified\" (the default): the six methods, the console's numbers; \"exact\": W as\n"
+    "    accuracy: \"standard\" (the default): the six methods, the console's numbers; \"exact\": W as\n"
     "        the smooth-sphere attenuation function itself in extended precision, with no method\n"
     "        approximation, its numbers doubles, and the table's representation, error_estimate and\n"
     "        within_domain arrays.\n";

@@ -101,7 +101,7 @@ void bind_engine(py::module_& module) {
                                 docs::accuracy + "\nReturns a terra.Table of " + docs::columns;
   std::apply([&](auto... keywords) {
     module.def("table", &table, py::arg("freq_mhz"), keywords..., py::arg("d_km") = start_up_range(),
-               py::arg("accuracy") = "specified", table_doc.c_str());
+               py::arg("accuracy") = "standard", table_doc.c_str());
   }, case_keywords());
 
   py::class_<SharedEngine> engine(module, "Engine",
@@ -126,7 +126,7 @@ void bind_engine(py::module_& module) {
                                        "Arguments:\n" + docs::distances + docs::accuracy +
                                        "\nReturns a terra.Table of " + docs::columns;
   engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), py::kw_only(),
-             py::arg("accuracy") = "specified", engine_table_doc.c_str());
+             py::arg("accuracy") = "standard", engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
 }
 

@@ -23,4 +23,5 @@ PYBIND11_MODULE(_terra, module) {
   terra::python::bind_results(module);
   terra::python::bind_engine(module);
   terra::python::bind_mixed_path(module);
+  module.attr("FIELD_1KW_1KM_DBU") = terra::field_1kw_1km_dbu();
 }

@@ -49,8 +49,9 @@ void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
   auto error = error_estimate.mutable_unchecked<1>();
   auto within = within_domain.mutable_unchecked<1>();
   for (py::ssize_t i = 0; i < n; ++i) {
-    const ExactEstimate& e = *rows[static_cast<std::size_t>(i)].exact;
-    representation.append(e.representation == Representation::residue_series ? "residue_series" : "contour_integral");
+    const Row& row = rows[static_cast<std::size_t>(i)];
+    const ExactEstimate& e = *row.exact;
+    representation.append(row.method == Method::residue_series ? "residue_series" : "contour_integral");
     error(i) = e.relative_error;
     within(i) = e.within_domain;
   }

@@ -93,7 +93,7 @@ Arrays complete_or_raise(const TableType& table, Arrays arrays) {
 }
 
 // terra.Table of the engine's table, or the fault raised.
-TableArrays table_result(const Table& table, Accuracy accuracy = Accuracy::specified);
+TableArrays table_result(const Table& table, Accuracy accuracy = Accuracy::standard);
 
 // A mixed-path table: the columns of a table, where W is NaN and the method 0
 // beyond the first section, and whether each distance ends a section.

@@ -15,6 +15,8 @@ mixed_path
     The field along a path of several grounds.
 GROUNDS
     The named ground types of the standard ground-wave curves, by name.
+FIELD_1KW_1KM_DBU
+    The field of 1 kW at 1 km over a perfectly conducting plane, dB(uV/m).
 ComputationFault
     Raised for a table that an arithmetic fault ends, with the rows before it.
 plot
@@ -23,10 +25,11 @@ plot
 
 import importlib
 
-from ._terra import GROUNDS, Case, ComputationFault, Engine, Ground, MixedPathTable, Table, mixed_path, table
+from ._terra import (FIELD_1KW_1KM_DBU, GROUNDS, Case, ComputationFault, Engine, Ground, MixedPathTable, Table,
+                     mixed_path, table)
 
-__all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground", "ComputationFault",
-           "plot"]
+__all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground",
+           "FIELD_1KW_1KM_DBU", "ComputationFault", "plot"]
 
 
 def __getattr__(name):

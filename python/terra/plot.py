@@ -9,11 +9,11 @@ From the command line, with Debian's interpreter::
 
     PYTHONPATH=build/python /usr/bin/python3 -m terra.plot --ground sea --freq 0.1,0.5,1,5,10 --out sea.png
 
-With ``--specified-error`` it draws instead how far the specified methods lie
+With ``--standard-vs-exact`` it draws instead how far the standard methods lie
 from the exact smooth-sphere value, against distance, for a few telling cases,
 each point marked with the method that computed it::
 
-    PYTHONPATH=build/python /usr/bin/python3 -m terra.plot --specified-error --ground land --out accuracy.png
+    PYTHONPATH=build/python /usr/bin/python3 -m terra.plot --standard-vs-exact --ground land --out accuracy.png
 """
 
 import argparse
@@ -27,11 +27,10 @@ from matplotlib.ticker import FuncFormatter
 import terra
 
 __all__ = ["Curve", "field_curves", "draw", "curves", "ErrorCase", "TELLING_CASES", "ErrorCurve",
-           "specified_error_curves", "draw_specified_error", "main"]
+           "standard_vs_exact_curves", "draw_standard_vs_exact", "main"]
 
 D_KM = np.geomspace(1.0, 10000.0, 201)  # 50 points a decade
 FIELD_AXIS_DBU = (-20.0, 120.0)
-E0_DBU_1KW = 109.54  # field at 1 km of 1 kW over a perfectly conducting plane, dB(uV/m)
 
 
 class Curve(NamedTuple):
@@ -64,7 +63,7 @@ def draw(curves: Sequence[Curve], *, title: str = "") -> Figure:
     figure = Figure(figsize=(8.0, 6.0), layout="constrained")
     axes = figure.add_subplot()
     d_km = np.geomspace(1.0, 10000.0, 2)
-    axes.plot(d_km, E0_DBU_1KW - 20.0 * np.log10(d_km), color="black", linestyle="--", label="inverse distance")
+    axes.plot(d_km, terra.FIELD_1KW_1KM_DBU - 20.0 * np.log10(d_km), color="black", linestyle="--", label="inverse distance")
     for curve in curves:
         axes.plot(curve.d_km, curve.e_dbu, label=f"{curve.freq_mhz:g} MHz")
     axes.set_xscale("log")
@@ -98,7 +97,7 @@ def curves(ground: str = "sea", freqs_mhz: Sequence[float] = (0.1, 0.5, 1.0, 5.0
 
 
 class ErrorCase(NamedTuple):
-    """A case of the specified methods' error plot."""
+    """A case of the standard methods' error plot."""
 
     label: str
     freq_mhz: float
@@ -118,30 +117,30 @@ METHOD_NAMES = {1: "ray optics", 2: "flat earth", 3: "flat earth, curvature", 4:
 
 
 class ErrorCurve(NamedTuple):
-    """The specified methods' error along the distances of one case."""
+    """The standard methods' error along the distances of one case."""
 
     case: ErrorCase
     d_km: np.ndarray  # km
-    error_db: np.ndarray  # specified 20 log10 |W| minus the exact one; NaN where either has no value
-    method: np.ndarray  # the specified method of each distance, 1 to 6
+    error_db: np.ndarray  # standard 20 log10 |W| minus the exact one; NaN where either has no value
+    method: np.ndarray  # the method of each distance, 1 to 6
     within_domain: np.ndarray  # where the small-angle theory holds (k d >= 10, (h_lower + h_upper)/d <= 0.1)
 
 
-def specified_error_curves(cases: Sequence[ErrorCase] = TELLING_CASES, *, ground: str = "land",
-                           polarisation: str = "vertical", d_km=D_KM) -> list:
+def standard_vs_exact_curves(cases: Sequence[ErrorCase] = TELLING_CASES, *, ground: str = "land",
+                             polarisation: str = "vertical", d_km=D_KM) -> list:
     """Computes one ErrorCurve per case over the named ground: the same distances in both modes."""
     result = []
     for case in cases:
         keywords = dict(polarisation=polarisation, ground=ground, h_lower_m=case.h_lower_m,
                         h_upper_m=case.h_upper_m)
-        specified = terra.table(case.freq_mhz, **keywords, d_km=d_km)
-        exact = terra.table(case.freq_mhz, **keywords, d_km=specified.d_km, accuracy="exact")
-        result.append(ErrorCurve(case, specified.d_km, specified.db_atten - exact.db_atten, specified.method,
+        standard = terra.table(case.freq_mhz, **keywords, d_km=d_km)
+        exact = terra.table(case.freq_mhz, **keywords, d_km=standard.d_km, accuracy="exact")
+        result.append(ErrorCurve(case, standard.d_km, standard.db_atten - exact.db_atten, standard.method,
                                  exact.within_domain))
     return result
 
 
-def draw_specified_error(curves: Sequence[ErrorCurve], *, title: str = "") -> Figure:
+def draw_standard_vs_exact(curves: Sequence[ErrorCurve], *, title: str = "") -> Figure:
     """Draws each case's error (dB) against distance, one panel a case, the points coloured by method.
 
     The band of +-0.05 dB is where the printed field strength is right to its
@@ -165,7 +164,7 @@ def draw_specified_error(curves: Sequence[ErrorCurve], *, title: str = "") -> Fi
         axes.set_yscale("symlog", linthresh=0.01)
         axes.set_ylim(*ERROR_AXIS_DB)
         axes.set_xlim(1.0, 10000.0)
-        axes.set_ylabel("specified - exact (dB)")
+        axes.set_ylabel("standard - exact (dB)")
         axes.set_title(curve.case.label, fontsize="medium")
         axes.grid(True, which="major", alpha=0.5)
         axes.legend(loc="best", fontsize="small", ncols=2)
@@ -199,17 +198,17 @@ def main(argv=None) -> int:
     parser.add_argument("--heights", type=_heights, default=[0.0, 0.0],
                         help="lower and higher antenna height in m, lower,upper (default 0,0)")
     parser.add_argument("--polarisation", choices=["vertical", "horizontal"], default="vertical")
-    parser.add_argument("--specified-error", action="store_true",
-                        help="draw the specified methods' difference from the exact value for the telling cases "
+    parser.add_argument("--standard-vs-exact", action="store_true",
+                        help="draw the standard methods' difference from the exact value for the telling cases "
                              "(--freq and --heights do not apply)")
     parser.add_argument("--out", required=True, help="picture file; its suffix chooses the format (.png, .svg, .pdf)")
     args = parser.parse_args(argv)
     try:
-        if args.specified_error:
+        if args.standard_vs_exact:
             constants = terra.GROUNDS.get(args.ground)
-            figure = draw_specified_error(
-                specified_error_curves(ground=args.ground, polarisation=args.polarisation),
-                title=f"Specified methods against the exact value: {args.ground} "
+            figure = draw_standard_vs_exact(
+                standard_vs_exact_curves(ground=args.ground, polarisation=args.polarisation),
+                title=f"Standard methods against the exact value: {args.ground} "
                       f"({constants.sigma_sm:g} S/m, \u03b5r {constants.eps_r:g}), {args.polarisation}")
         else:
             figure = curves(args.ground, args.freq, h_lower_m=args.heights[0], h_upper_m=args.heights[1],

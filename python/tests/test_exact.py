@@ -1,5 +1,5 @@
 """accuracy="exact": the smooth-sphere attenuation function itself, each row
-with its representation, error estimate and domain; the specified default
+with its representation, error estimate and domain; the standard default
 unchanged."""
 
 import numpy as np
@@ -19,11 +19,11 @@ def test_exact_table_says_how_each_row_was_computed():
     assert np.allclose(20 * np.log10(np.abs(exact.w)), exact.db_atten, rtol=0, atol=1e-12)
 
 
-def test_specified_is_the_default_and_has_no_exact_columns():
-    specified = terra.table(**HIGH, d_km=[500.0, 1250.0])
-    assert specified.representation is None and specified.error_estimate is None and specified.within_domain is None
-    again = terra.table(**HIGH, d_km=[500.0, 1250.0], accuracy="specified")
-    assert np.array_equal(specified.w, again.w)
+def test_standard_is_the_default_and_has_no_exact_columns():
+    standard = terra.table(**HIGH, d_km=[500.0, 1250.0])
+    assert standard.representation is None and standard.error_estimate is None and standard.within_domain is None
+    again = terra.table(**HIGH, d_km=[500.0, 1250.0], accuracy="standard")
+    assert np.array_equal(standard.w, again.w)
 
 
 def test_engine_exact_tables_follow_new_heights():
@@ -39,5 +39,5 @@ def test_engine_exact_tables_follow_new_heights():
 
 
 def test_an_unknown_accuracy_is_refused():
-    with pytest.raises(ValueError, match='accuracy must be "specified" or "exact", got "best"'):
+    with pytest.raises(ValueError, match='accuracy must be "standard" or "exact", got "best"'):
         terra.table(1.0, d_km=[10.0], accuracy="best")

@@ -82,13 +82,13 @@ def test_command_writes_the_picture_or_says_what_is_wrong(tmp_path, capsys):
         plot.main(["--freq", "one", "--out", str(out)])
 
 
-def test_specified_error_curves_mark_method_and_domain(tmp_path):
+def test_standard_vs_exact_curves_mark_method_and_domain(tmp_path):
     case = plot.ErrorCase("antennas at 10 and 20 km, 30 MHz", 30.0, 10000.0, 20000.0)
-    (curve,) = plot.specified_error_curves([case], d_km=[200.0, 500.0, 1200.0])
+    (curve,) = plot.standard_vs_exact_curves([case], d_km=[200.0, 500.0, 1200.0])
     assert list(curve.within_domain) == [False, True, True]  # (h_lower + h_upper)/d <= 0.1 from 300 km
     assert list(curve.method) == [1, 1, 5]
     assert abs(curve.error_db[2]) < plot.PRINTED_DIGIT_DB  # the residue series beyond the horizon
-    figure = plot.draw_specified_error([curve], title="fake")
+    figure = plot.draw_standard_vs_exact([curve], title="fake")
     (axes,) = figure.axes
     labels = [t.get_text() for t in axes.get_legend().get_texts()]
     assert labels == ["within the printed digit", "1 ray optics", "5 residue series"]
@@ -97,7 +97,7 @@ def test_specified_error_curves_mark_method_and_domain(tmp_path):
     assert (tmp_path / "error.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
 
 
-def test_the_command_writes_the_specified_error_picture(tmp_path):
+def test_the_command_writes_the_standard_vs_exact_picture(tmp_path):
     out = tmp_path / "accuracy.png"
-    assert plot.main(["--specified-error", "--ground", "land", "--out", str(out)]) == 0
+    assert plot.main(["--standard-vs-exact", "--ground", "land", "--out", str(out)]) == 0
     assert out.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"

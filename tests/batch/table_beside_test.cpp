@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "batch/table_beside.hpp"
+#include "batch/compute/table_beside.hpp"
 #include "support/engine_cases.hpp"
 
 namespace terra::batch {
@@ -20,7 +20,7 @@ struct Taken {
   TableEnd end;
 };
 
-Taken in_line(const Case& c, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
+Taken in_line(const Case& c, const DistanceRange& range, Accuracy accuracy = Accuracy::standard) {
   Engine engine;
   engine.new_case(c);
   Taken taken;
@@ -28,7 +28,7 @@ Taken in_line(const Case& c, const DistanceRange& range, Accuracy accuracy = Acc
   return taken;
 }
 
-Taken beside(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
+Taken beside(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::standard) {
   Taken taken;
   taken.end = table_beside(engine, range, [&](Row&& row) { taken.rows.push_back(std::move(row)); }, accuracy);
   return taken;
@@ -39,11 +39,11 @@ TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
     const char* name;
     Case c;
     DistanceRange range;
-    Accuracy accuracy = Accuracy::specified;
-    bool rows_with_details = false;  // diagnostic lines or an exact estimate, which cross apart
+    Accuracy accuracy = Accuracy::standard;
+    bool rows_with_details = false;  // diagnostic lines or an exact estimate
   } examples[] = {
       {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
-      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 1, 1000}, Accuracy::specified, true},
+      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 1, 1000}, Accuracy::standard, true},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 50, 1500}, Accuracy::exact, true},
       {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 0.5, 300}},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}},
@@ -72,7 +72,7 @@ TEST(TableBeside, AReceiverThatThrowsStopsTheTable) {
                    [&](Row&&) {
                      if (++taken == 3000) throw std::runtime_error("write failed");
                    },
-                   Accuracy::specified),
+                   Accuracy::standard),
                std::runtime_error);
   EXPECT_EQ(taken, 3000u);
   // The engine goes on as after a fault.

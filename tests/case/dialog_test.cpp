@@ -58,7 +58,7 @@ TEST(ParameterDialog, StartupCaseDerivedQuantities) {
   EXPECT_NEAR(run->path.delta_imp.im, 0.10637858, 2e-7);
   EXPECT_NEAR(run->norm.q_imp.re, 87.383619 * 0.10637858, 2e-5);
   EXPECT_NEAR(run->norm.q_imp.im, -87.383619 * 0.19012444, 2e-5);
-  EXPECT_NEAR(run->norm.q_abs, 19.0, 0.05);
+  EXPECT_NEAR(run->norm.q_abs.value(), 19.0, 0.05);
   EXPECT_EQ(run->control.e0_dbu.value(), 109.54f);
   EXPECT_EQ(run->control.db_freq.value(), 20.0f);
   EXPECT_EQ(run->path.eps_c, (Complex{10.0f, -18.0f}));
@@ -76,7 +76,7 @@ TEST(ParameterDialog, NormalisedHeightsAreFormedLeftToRightFromStoredValues) {
   EXPECT_EQ(run->path.h_upper_km.value(), 0.3f);
   const Real expected_lower = run->path.k_wave * run->path.h_lower_km / run->norm.m_param;
   EXPECT_EQ(run->norm.y_lower.value(), expected_lower.value());
-  EXPECT_NEAR(run->norm.y_upper, 209.58441 * 0.3 / 87.383621, 1e-6);
+  EXPECT_NEAR(run->norm.y_upper.value(), 209.58441 * 0.3 / 87.383621, 1e-6);
 }
 
 // Validation: each row answers one prompt with invalid values, then a valid

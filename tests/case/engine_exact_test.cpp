@@ -48,7 +48,7 @@ TEST(EngineExact, ReferenceRowsInsideTheDomain) {
   EXPECT_EQ(in_domain, 126u);
 }
 
-// A range walks the console's distances; the specified table is the default
+// A range walks the console's distances; the standard table is the default
 // and unchanged by an exact one before it; heights changed between exact
 // tables give what a fresh engine with those heights gives.
 TEST(EngineExact, TablesOfARangeAndNewHeights) {
@@ -61,25 +61,24 @@ TEST(EngineExact, TablesOfARangeAndNewHeights) {
   Engine engine;
   engine.new_case(c);
   const DistanceRange range{250, 100, 1250};
-  const Table specified_before = engine.table(range);
+  const Table standard_before = engine.table(range);
   const Table exact = engine.table(range, Accuracy::exact);
-  EXPECT_EQ(engine.table(range, Accuracy::specified), specified_before);
-  ASSERT_EQ(exact.rows.size(), specified_before.rows.size());
+  EXPECT_EQ(engine.table(range, Accuracy::standard), standard_before);
+  ASSERT_EQ(exact.rows.size(), standard_before.rows.size());
   for (std::size_t i = 0; i < exact.rows.size(); ++i) {
     const Row& row = exact.rows[i];
-    EXPECT_EQ(row.d_km, specified_before.rows[i].d_km);
+    EXPECT_EQ(row.d_km, standard_before.rows[i].d_km);
     ASSERT_TRUE(row.exact.has_value());
     EXPECT_EQ(row.exact->within_domain, row.d_km >= 300) << row.d_km;
-    const bool series = row.exact->representation == Representation::residue_series;
-    EXPECT_EQ(row.method, series ? Method::residue_series : Method::contour_integral);
+    EXPECT_TRUE(row.method == Method::residue_series || row.method == Method::contour_integral) << row.d_km;
     if (row.exact->within_domain) {
       EXPECT_LE(row.exact->relative_error, 1e-10) << row.d_km;
     }
-    EXPECT_FALSE(specified_before.rows[i].exact.has_value());
+    EXPECT_FALSE(standard_before.rows[i].exact.has_value());
   }
   // Within the line of sight (862 km) the integral, beyond it the series.
-  EXPECT_EQ(exact.rows[3].exact->representation, Representation::contour_integral);
-  EXPECT_EQ(exact.rows.back().exact->representation, Representation::residue_series);
+  EXPECT_EQ(exact.rows[3].method, Method::contour_integral);
+  EXPECT_EQ(exact.rows.back().method, Method::residue_series);
 
   engine.new_heights(0, 100);
   Engine fresh;

@@ -19,7 +19,7 @@ struct Streamed {
   TableEnd end;
 };
 
-Streamed streamed(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::specified) {
+Streamed streamed(Engine& engine, const DistanceRange& range, Accuracy accuracy = Accuracy::standard) {
   Streamed s;
   s.end = engine.table(range, [&](Row&& row) { s.rows.push_back(std::move(row)); }, accuracy);
   return s;
@@ -40,11 +40,11 @@ TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
     DistanceRange range;
     Accuracy accuracy;
   } examples[] = {
-      {"start-up case", Case{}, DistanceRange{}, Accuracy::specified},
-      {"every method, 1 MHz", Case{.freq_mhz = 1, .h_upper_m = 3000}, DistanceRange{1, 37, 4000}, Accuracy::specified},
-      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 7, 300}, Accuracy::specified},
-      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 7, 300}, Accuracy::specified},
-      {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}, Accuracy::specified},
+      {"start-up case", Case{}, DistanceRange{}, Accuracy::standard},
+      {"every method, 1 MHz", Case{.freq_mhz = 1, .h_upper_m = 3000}, DistanceRange{1, 37, 4000}, Accuracy::standard},
+      {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 7, 300}, Accuracy::standard},
+      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 7, 300}, Accuracy::standard},
+      {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}, Accuracy::standard},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 300, 1500}, Accuracy::exact},
   };
   for (const Example& e : examples) {

@@ -1,6 +1,8 @@
 // Compares the consumer's rows (written exactly by consumer_tables) with the
 // console program's tables of the same session, through the console's row
-// format. Usage: terra_consumer_check SESSION_FILE ROWS_FILE
+// format, and the rows' text that the consumer wrote with the installed
+// table_text.hpp with the console's lines. Usage: terra_consumer_check
+// SESSION_FILE ROWS_FILE
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,19 +22,29 @@ std::string slurp(const char* path) {
 
 double exact(const std::string& field) { return std::stod(field); }  // reads the hexadecimal form exactly
 
-// The tables of the rows file: "table STATUS", then "d e tx fs" a row.
-std::vector<terra::Table> read_tables(const char* path) {
+struct ConsumerTable {
+  terra::Table table;
+  terra::testing::TableLines text;  // the rows' text
+};
+
+// The tables of the rows file: "table STATUS", then "d e tx fs" a row, each
+// followed by "|" and the row's text.
+std::vector<ConsumerTable> read_tables(const char* path) {
   std::ifstream file(path);
-  std::vector<terra::Table> tables;
+  std::vector<ConsumerTable> tables;
   std::string line;
   while (std::getline(file, line)) {
+    if (line.starts_with("|") && !tables.empty()) {
+      tables.back().text.push_back(line.substr(1));
+      continue;
+    }
     std::istringstream fields(line);
     std::string first, e_dbu, tx_loss_db, fs_loss_db;
     fields >> first;
     if (first == "table") {
       int status = -1;
       fields >> status;
-      tables.emplace_back().status = static_cast<terra::TableStatus>(status);
+      tables.emplace_back().table.status = static_cast<terra::TableStatus>(status);
       continue;
     }
     if (tables.empty() || !(fields >> e_dbu >> tx_loss_db >> fs_loss_db)) {
@@ -45,7 +57,7 @@ std::vector<terra::Table> read_tables(const char* path) {
       row.tx_loss_db = exact(tx_loss_db);
     }
     row.fs_loss_db = exact(fs_loss_db);
-    tables.back().rows.push_back(row);
+    tables.back().table.rows.push_back(row);
   }
   return tables;
 }
@@ -59,18 +71,22 @@ int main(int argc, char** argv) {
   }
   const std::string output = terra::testing::run_whole_program(slurp(argv[1])).output;
   const std::vector<terra::testing::TableLines> console = terra::testing::console_tables(output);
-  const std::vector<terra::Table> consumer = read_tables(argv[2]);
+  const std::vector<ConsumerTable> consumer = read_tables(argv[2]);
   if (consumer.size() != console.size() || console.empty()) {
     std::cerr << "the consumer wrote " << consumer.size() << " tables, the console " << console.size() << "\n";
     return 1;
   }
   std::size_t rows = 0;
   for (std::size_t t = 0; t < console.size(); ++t) {
-    if (consumer[t].status != terra::TableStatus::complete) {
+    if (consumer[t].table.status != terra::TableStatus::complete) {
       std::cerr << "table " << t + 1 << ": ended early\n";
       return 1;
     }
-    const terra::testing::TableLines lines = terra::testing::table_lines(consumer[t]);
+    const terra::testing::TableLines lines = terra::testing::table_lines(consumer[t].table);
+    if (consumer[t].text != console[t]) {
+      std::cerr << "table " << t + 1 << ": the consumer's text differs from the console's\n";
+      return 1;
+    }
     if (lines != console[t]) {
       std::cerr << "table " << t + 1 << " differs from the console's\n";
       for (std::size_t i = 0; i < std::max(lines.size(), console[t].size()); ++i) {
@@ -79,7 +95,7 @@ int main(int argc, char** argv) {
       }
       return 1;
     }
-    rows += consumer[t].rows.size();
+    rows += consumer[t].table.rows.size();
   }
   std::cout << console.size() << " tables, " << rows << " rows equal the console's\n";
   return 0;

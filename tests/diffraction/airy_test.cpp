@@ -211,8 +211,8 @@ TEST(AiryTables, AsymptoticCoefficientsAreTheirSevenDigitValues) {
     EXPECT_EQ(c.u, static_cast<float>(shown[k][0])) << "u_" << k;
     EXPECT_EQ(c.v, static_cast<float>(shown[k][1])) << "v_" << k;
     // The shown values are the exact ones rounded to 7 significant digits.
-    EXPECT_NEAR(shown[k][0], u, 5e-7 * fabsl(u)) << "u_" << k;
-    EXPECT_NEAR(shown[k][1], v, 5e-7 * fabsl(v)) << "v_" << k;
+    EXPECT_NEAR(shown[k][0], static_cast<double>(u), static_cast<double>(5e-7 * fabsl(u))) << "u_" << k;
+    EXPECT_NEAR(shown[k][1], static_cast<double>(v), static_cast<double>(5e-7 * fabsl(v))) << "v_" << k;
   }
 }
 

@@ -45,8 +45,8 @@ TEST(GaussLegendre48, MatchesTheExactRule) {
     const Point exact = exact_point(48 - i);  // ascending order
     const float node = gl48_node[i], weight = gl48_weight[i];
     // The required bound on the held values.
-    EXPECT_NEAR(node, exact.node, 1.1e-7) << "node " << i + 1;
-    EXPECT_NEAR(weight, exact.weight, 1.1e-7) << "weight " << i + 1;
+    EXPECT_NEAR(node, static_cast<double>(exact.node), 1.1e-7) << "node " << i + 1;
+    EXPECT_NEAR(weight, static_cast<double>(exact.weight), 1.1e-7) << "weight " << i + 1;
     // Each is the single-precision value nearest to the exact one: within half
     // a unit in the last place, which catches a wrong digit anywhere.
     const long double node_half_ulp = 0.5L * (nextafterf(fabsf(node), 1.0f) - fabsf(node));
@@ -76,7 +76,7 @@ TEST(GaussLegendre48, HoldsTheQuotedValuesInOrder) {
     sum += gl48_weight[i];
   }
   // The weights integrate 1 over [-1, 1]; 48 roundings of at most 2e-9 each.
-  EXPECT_NEAR(sum, 2.0L, 1e-7);
+  EXPECT_NEAR(static_cast<double>(sum), 2.0, 1e-7);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "support/fault_flags.hpp"
@@ -10,7 +11,7 @@
 #include "support/records.hpp"
 #include "terra/diffraction/method_5.hpp"
 #include "terra/diffraction/mode_roots.hpp"
-#include "terra/diffraction/refine_mode_root_ext.hpp"
+#include "terra/diffraction/method_5_ext.hpp"
 
 namespace terra {
 namespace {
@@ -28,9 +29,10 @@ TEST(Method5Extended, ExtendedRootsSatisfyTheModeEquation) {
   for (int i : {0, 10, 60, 200}) {
     Complex start;
     mode_roots(i, q_sea_20_mhz, start);
-    CExt t;
-    SplitExt w;
-    ASSERT_TRUE(refine_mode_root_ext(start, q, t, w)) << "mode index " << i;
+    const std::optional<CExt> root = refine_mode_root_ext(start, q);
+    ASSERT_TRUE(root) << "mode index " << i;
+    const CExt t = *root;
+    const SplitExt w = airy_w_ext(t, 1, 0);
     // The next Newton correction, relative to the root: within a few units
     // of the extended rounding (w'/w - q itself is as large as the rounding
     // of w near its zero times |q|).
@@ -50,19 +52,21 @@ TEST(Method5Extended, KeepsExtendedRootsPerCaseAndFactorsPerHeights) {
   const float x_band = 0.92f * 2 * std::sqrt(y_20_km);
   run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, y_20_km));
   ASSERT_TRUE(run.cache.extended_path);
-  const int32_t roots = run.cache.ext.roots_held;
+  ASSERT_TRUE(run.cache.ext);  // made by the first distance that needs it
+  const auto first_root_of = [&] { return run.cache.ext->held_mode(0).t; };
+  const int32_t roots = run.cache.ext->modes_held();
   EXPECT_GT(roots, run.cache.factors_held);  // beyond where the 0.001 test stopped the single sum
-  const CExt first_root = run.cache.ext.root[0];
+  const CExt first_root = first_root_of();
 
   run.call(flag, norm_for(q_sea_20_mhz, x_band + 0.05f, y_20_km, y_20_km));
   EXPECT_TRUE(run.cache.extended_path);
-  EXPECT_GE(run.cache.ext.roots_held, roots);
-  EXPECT_EQ(run.cache.ext.root[0].re, first_root.re);
+  EXPECT_GE(run.cache.ext->modes_held(), roots);
+  EXPECT_EQ(first_root_of().re, first_root.re);
 
   flag = 2;  // new heights, same case
   run.call(flag, norm_for(q_sea_20_mhz, x_band, y_20_km, 0.5f * y_20_km));
-  EXPECT_GE(run.cache.ext.roots_held, roots);
-  EXPECT_EQ(run.cache.ext.root[0].im, first_root.im);
+  EXPECT_GE(run.cache.ext->modes_held(), roots);
+  EXPECT_EQ(first_root_of().im, first_root.im);
   EXPECT_EQ(run.output(), "");
 }
 

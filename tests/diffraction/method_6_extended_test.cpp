@@ -18,7 +18,7 @@ using testing::CaseRun;
 double db_of(const Complex& w) { return 20 * std::log10(std::hypot(w.re, w.im)); }
 
 // 30 MHz, horizontal, sea, antennas at 20 km: the whole method-6 interval
-// cancels beyond single precision and the specified rays end before the
+// cancels beyond single precision and the method's own rays end before the
 // integrand has decayed. Exact 20 log10 |W| from tests/data/exact_w_bands.csv.
 TEST(Method6Extended, KeepsItsPanelsForThePassAndRebuildsThemWithIt) {
   CaseRun c("30\n1\n2\n1\n5\n80\n20000\n20000\n893.5,1,893.5\n");
@@ -28,7 +28,7 @@ TEST(Method6Extended, KeepsItsPanelsForThePassAndRebuildsThemWithIt) {
   ASSERT_TRUE(run.method_6.extended_path);
   EXPECT_FALSE(run.method_6.no_value);
   const std::size_t panels = run.method_6.ext.rays[1].size();
-  EXPECT_GT(panels, 1u) << "ray 2 carried beyond its specified length";
+  EXPECT_GT(panels, 1u) << "ray 2 carried beyond its own length";
   const CExt first_node = run.method_6.ext.rays[1][0].t[0];
 
   c.at_distance(898.0f);

@@ -23,7 +23,7 @@ namespace {
 // (at most 0.43 y for |q| < 0.3) and the second-order terms t y^2 / 2 (at most
 // y^2 for the first roots).
 double method_4_bound(const NormParams& n) {
-  const double y1 = n.y_upper, y2 = n.y_lower;
+  const double y1 = n.y_upper.value(), y2 = n.y_lower.value();
   return 5e-3 + 0.43 * (y1 + y2) + y1 * y1 + y2 * y2;
 }
 
@@ -36,8 +36,8 @@ double method_4_bound(const NormParams& n) {
 // of the zeros of w, so that w(t_k) in a height-gain ratio is good only to
 // |q| ulps of t.
 double method_5_bound(const NormParams& n, double w_abs) {
-  const double tail = 1e-3 / (1 - std::exp(-0.6 * n.x_dist));
-  return tail + 1e-6 * std::fabs(std::log(w_abs)) + 2.5e-7 * n.q_abs;
+  const double tail = 1e-3 / (1 - std::exp(-0.6 * n.x_dist.value()));
+  return tail + 1e-6 * std::fabs(std::log(w_abs)) + 2.5e-7 * n.q_abs.value();
 }
 
 TEST(DiffractionReferenceRows, AgreeWithTheSphereWithinTheMethodsAccuracy) {

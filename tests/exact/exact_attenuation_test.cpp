@@ -52,7 +52,7 @@ TEST(ExactAttenuation, ReferenceCasesWithinTheDomain) { check_reference_rows("re
 
 TEST(ExactAttenuation, HorizonBandOfHighAntennas) { check_reference_rows("horizon_w.csv", 84, 84); }
 
-TEST(ExactAttenuation, BandsOfTheSpecifiedMethodsEdges) {
+TEST(ExactAttenuation, BandsOfTheStandardMethodsEdges) {
   check_reference_rows("exact_w_bands.csv", 181, 181, bands_accuracy);
 }
 
@@ -105,9 +105,9 @@ TEST(ExactAttenuation, ChoiceAndKeptWork) {
   ExactAttenuation kept(sphere_case(30, true, 1, 5, 80));
   kept.set_heights(10000, 20000);
   const ExactValue within_sight = kept.at(600);
-  EXPECT_EQ(within_sight.representation, Representation::contour_integral);
+  EXPECT_EQ(within_sight.representation, Method::contour_integral);
   const ExactValue beyond = kept.at(1200);
-  EXPECT_EQ(beyond.representation, Representation::residue_series);
+  EXPECT_EQ(beyond.representation, Method::residue_series);
   kept.set_heights(0, 100);
   const ExactValue low = kept.at(600);
 

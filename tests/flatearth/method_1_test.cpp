@@ -87,10 +87,11 @@ TEST(Method1, GroundAntennaHasNoPathDifference) {
   MethodFixture fixture;
   const PathParams path = path_of(0.0f, 0.5f, 30.0f, 1);
   const Complex w = fixture.run(path);
-  const double r2 = fixture.geom.r_upper_km, r0 = fixture.geom.r_direct_km;
+  const double r2 = fixture.geom.r_upper_km.value(), r0 = fixture.geom.r_direct_km.value();
   ASSERT_EQ(fixture.geom.r_lower_km.value(), 0.0f);
   // The reflected ray alone, from W: (2 R0/d) W - 1 = D Rc.
-  const double refl_re = 2 * r0 / path.d_km * w.re - 1, refl_im = 2 * r0 / path.d_km * w.im;
+  const double d_km = path.d_km.value();
+  const double refl_re = 2 * r0 / d_km * w.re - 1, refl_im = 2 * r0 / d_km * w.im;
   const double refl_abs = std::hypot(refl_re, refl_im);
   // The row of the exact table with these inputs gives Rc's phase and the product D |Rc|.
   const testing::TwoRayCase& exact = testing::two_ray_cases[10];

@@ -58,8 +58,8 @@ TEST(ReflGeometry, MatchesTheSpecularPointOfTheExactGeometry) {
                 std::fabs(row.dr_upper_ds) * s_bound + (100 * half_ulp + 6.25e-7) * row.r_upper_km)
         << name;
     const double a = row.a_km, h1 = row.h_lower_km, h2 = row.h_upper_km;
-    EXPECT_FLOAT_EQ(fixture.geom.horizon_sq_lower.value(), 2 * a * h1 + h1 * h1) << name;
-    EXPECT_FLOAT_EQ(fixture.geom.horizon_sq_upper.value(), 2 * a * h2 + h2 * h2) << name;
+    EXPECT_FLOAT_EQ(fixture.geom.horizon_sq_lower.value(), static_cast<float>(2 * a * h1 + h1 * h1)) << name;
+    EXPECT_FLOAT_EQ(fixture.geom.horizon_sq_upper.value(), static_cast<float>(2 * a * h2 + h2 * h2)) << name;
     if (row.h_lower_km == 0) {
       EXPECT_EQ(fixture.geom.r_lower_km.value(), 0.0f) << name;
       EXPECT_EQ(fixture.geom.r_upper_km.value(), fixture.geom.r_direct_km.value()) << name;

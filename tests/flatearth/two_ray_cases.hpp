@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "terra/case/records.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra::testing {
 

@@ -1,11 +1,8 @@
 #pragma once
 
-// The check of cexp_split against its previous kernel: arguments drawn from
-// the ranges the program passes, and that kernel, e^(Re z - n) by the long
-// double library's expl and cos and sin by cosl and sinl on the same exactly
-// reduced angle. Both are extended-precision evaluations of the same
-// function, so no stored component may differ. Used by a test on a million
-// draws and by tools/kernel_compare.cpp on 10^9 and more.
+// Arguments of cexp_split drawn from the ranges the program passes, for the
+// check of its kernels against the plain form (tests/diffraction/
+// cexp_split_test.cpp), and the generator the log10 draws share.
 //
 // Over the range sweep, the transcripts and the timing tables the program
 // passes Re z in [-701, 164] and Im z in [-683, 312] (method 5's distance
@@ -18,12 +15,12 @@
 //             most digits; Re z uniform in [-1024, 1024];
 //   fraction  Re z a uniformly drawn bit pattern below 1 in magnitude (every
 //             float of (-1, 1) alike, so tiny fractions too); Im z uniform.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "terra/diffraction/airy.hpp"
-#include "terra/numeric/convert.hpp"
+#include "terra/numeric/complex.hpp"
 
 namespace terra::testing {
 
@@ -81,44 +78,6 @@ inline Complex draw_argument(DrawSource& g, DrawClass c) {
     case DrawClass::quadrant: return Complex{draw_uniform(g), draw_near_quadrant(g)};
     default: return Complex{draw_fraction(g), draw_uniform(g)};
   }
-}
-
-// The previous kernel of cexp_split, kept here as the reference.
-inline void previous_cexp_split(const Complex& z, Complex& w, int32_t& n) {
-  constexpr Ext half_pi_hi = 0x3243f6a9p-29L;
-  constexpr Ext half_pi_mid = -0x3bd2e7b9p-60L;
-  constexpr Ext half_pi_lo = -0x33b399d747f23e33p-123L;
-  constexpr Ext two_over_pi = 0.6366197723675813430755351L;
-  n = trunc_to_int(z.re);
-  const Real r = z.re - static_cast<Ext>(n);
-  const Ext scale = expl(r);
-  Ext c, s;
-  if (!(std::fabs(z.im) < 2.5e7f)) {
-    c = cosl(z.im);
-    s = sinl(z.im);
-  } else {
-    const Ext quadrants = z.im * two_over_pi;
-    const int32_t k = trunc_to_int(quadrants >= 0 ? quadrants + 0.5L : quadrants - 0.5L);
-    const Ext x = ((z.im - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
-    const Ext cx = cosl(x), sx = sinl(x);
-    switch (k & 3) {
-      case 0: c = cx, s = sx; break;
-      case 1: c = -sx, s = cx; break;
-      case 2: c = -cx, s = -sx; break;
-      default: c = sx, s = -cx; break;
-    }
-  }
-  w = CExt{scale * c, scale * s};
-}
-
-// Whether the new and the previous kernel store the same n and the same
-// bits in both components.
-inline bool kernels_agree(const Complex& z) {
-  const auto [w_new, n_new] = cexp_split(z);
-  Complex w_old;
-  int32_t n_old = 0;
-  previous_cexp_split(z, w_old, n_old);
-  return n_new == n_old && std::bit_cast<uint64_t>(w_new) == std::bit_cast<uint64_t>(w_old);
 }
 
 }  // namespace terra::testing

@@ -6,9 +6,8 @@
 #include "support/table_rows.hpp"
 #include "terra/case/dialog.hpp"
 #include "terra/case/run.hpp"
-#include "terra/case/table.hpp"
 #include "terra/console/console.hpp"
-#include "terra/console/line_recorder.hpp"
+#include "terra/table_text.hpp"
 #include "terra/terra.hpp"
 
 namespace terra::testing {
@@ -24,18 +23,13 @@ Case case_of(const Run& run) {
 }  // namespace
 
 TableLines table_lines(const Table& table) {
-  console::LineRecorder screen;
   TableLines lines;
   for (const Row& row : table.rows) {
     lines.insert(lines.end(), row.diagnostics.begin(), row.diagnostics.end());
-    const auto d_km = static_cast<float>(row.d_km), fs_loss_db = static_cast<float>(row.fs_loss_db);
-    if (row.e_dbu) {
-      screen.write(table_row, {d_km, static_cast<float>(*row.e_dbu), static_cast<float>(*row.tx_loss_db), fs_loss_db});
-    } else {
-      screen.write(table_row, {d_km, console::Value::unshowable(), console::Value::unshowable(), fs_loss_db});
-    }
-    const std::vector<std::string> row_lines = screen.take_lines();
-    lines.insert(lines.end(), row_lines.begin(), row_lines.end());
+    std::string text;
+    append_table_row(text, row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db);
+    text.pop_back();  // its line feed
+    lines.push_back(std::move(text));
   }
   lines.insert(lines.end(), table.stop_lines.begin(), table.stop_lines.end());
   return lines;

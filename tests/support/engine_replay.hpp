@@ -12,7 +12,7 @@ namespace terra::testing {
 using TableLines = std::vector<std::string>;
 
 // A table of the engine as the console shows it: each row's diagnostic lines,
-// then the row through the console's row format; at the end the stop lines.
+// then the row's text (table_text.hpp); at the end the stop lines.
 TableLines table_lines(const Table& table);
 
 // The tables as the console program wrote them in a session's output.

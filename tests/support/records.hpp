@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terra/case/records.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra::testing {
 

@@ -14,6 +14,7 @@
 #include "terra/console/line_recorder.hpp"
 #include "terra/numeric/fault.hpp"
 #include "terra/numeric/fp_environment.hpp"
+#include "terra/numeric/physical_constants.hpp"
 #include "terra/terra.hpp"
 
 namespace terra {
@@ -303,5 +304,7 @@ Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
 }
 
 const Case& Engine::current_case() const { return state_->held; }
+
+double field_1kw_1km_dbu() { return static_cast<double>(constants::field_1kw_1km_dbu.exact); }
 
 }  // namespace terra

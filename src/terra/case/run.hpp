@@ -2,7 +2,6 @@
 
 #include <iosfwd>
 
-#include "terra/case/records.hpp"
 #include "terra/console/console.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/method_4.hpp"
@@ -10,6 +9,7 @@
 #include "terra/diffraction/method_6.hpp"
 #include "terra/flatearth/method_2_3.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

@@ -7,6 +7,7 @@
 #include "terra/diffraction/method_6.hpp"
 #include "terra/flatearth/method_1.hpp"
 #include "terra/flatearth/method_2_3.hpp"
+#include "terra/numeric/physical_constants.hpp"
 #include "terra/regime/select_method.hpp"
 
 namespace terra {
@@ -34,10 +35,6 @@ void compute_attenuation(Run& run, DiagnosticSink& diagnostics) {
   calc_method_6(run.atten_w, control.flag_m6, run.norm, run.path, run.method_6, run.airy, run.refl, diagnostics);
 }
 
-// W is the field relative to the one over a perfectly conducting plane, which
-// is twice the free-space field: the transmission loss takes off 20 log10 2.
-constexpr float perfect_ground_gain_db = 6.02f;
-
 }  // namespace
 
 const console::Format table_row = table_record.format();
@@ -56,15 +53,15 @@ RowValues row_values(const Run& run) {
   RowValues row{};
   row.d_km = run.path.d_km;
   const Real db_dist = 20.0L * log10(row.d_km);
-  // Free-space loss between isotropic antennas: 20 log10 f(MHz) + 20 log10 d(km) + 32.45 dB.
-  const Ext s = (control.db_freq + db_dist) + 32.45f;
+  // Free-space loss between isotropic antennas: 20 log10 f(MHz) + 20 log10 d(km) + its constant.
+  const Ext s = (control.db_freq + db_dist) + constants::free_space_loss_db.held;
   row.fs_loss_db = s;
   const Ext w_abs = abs(CExt(run.atten_w));
   row.has_decibels = w_abs != 0;
   if (!row.has_decibels) return row;
   row.db_atten = 20.0L * log10(w_abs);
   row.e_dbu = (control.e0_dbu + row.db_atten) - db_dist;
-  row.tx_loss_db = (s - row.db_atten) - perfect_ground_gain_db;
+  row.tx_loss_db = (s - row.db_atten) - constants::perfect_ground_gain_db.held;
   return row;
 }
 

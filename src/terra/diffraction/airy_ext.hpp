@@ -3,15 +3,9 @@
 #include <cstdint>
 
 #include "terra/numeric/complex.hpp"
+#include "terra/numeric/split_ext.hpp"
 
 namespace terra {
-
-// A value that may leave even the extended range, in extended precision:
-// value = mantissa * e^exponent.
-struct SplitExt {
-  CExt mantissa;
-  int64_t exponent = 0;
-};
 
 // The Airy-type functions of the mode theory, w(t) of kind 1 or 2 (deriv 0)
 // and w'(t) (deriv 1), in extended precision:

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "terra/case/records.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <memory>
 
 
 #include "terra/diffraction/mode_term_error.hpp"
@@ -85,9 +86,9 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
   const CExt q = norm.q_imp;
   c.factor[i] = CExt(g) / (CExt(t) - q * q);
   c.n_factor[i] = n_g;
-  c.error_weight[i] = mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower);
+  c.error_weight[i] = static_cast<float>(mode_term_error_weight(CExt(t), q, norm.y_upper, norm.y_lower));
   c.error_weight_max[i] = i == 0 ? c.error_weight[i] : std::max(c.error_weight[i], c.error_weight_max[i - 1]);
-  c.root_abs[i] = i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1]));
+  c.root_abs[i] = static_cast<float>(i == 0 ? abs(CExt(t)) : std::max(abs(CExt(t)), static_cast<Ext>(c.root_abs[i - 1])));
   c.factors_held = i + 1;
 }
 
@@ -123,7 +124,8 @@ bool loses_significance(Method5Cache& c, int modes, Real x, const Complex& sum, 
 void recompute_extended(Complex& atten_w, const NormParams& norm, Method5Cache& cache,
                         console::DiagnosticSink& diagnostics) {
   cache.extended_path = true;
-  const ExtendedResidueSum ext = residue_series_ext(norm, cache, cache.ext);
+  if (!cache.ext) cache.ext = std::make_unique<Method5ExtCache>(norm.q_imp);
+  const ExtendedResidueSum ext = residue_series_ext(norm, cache, *cache.ext);
   switch (ext.failure) {
     case ExtendedFailure::none:
       atten_w = ext.w;
@@ -151,13 +153,12 @@ void calc_method_5(Complex& atten_w, int32_t& flag_m5, const NormParams& norm, M
                    AiryW& airy, console::DiagnosticSink& diagnostics) {
   if (flag_m5 == new_case) {
     cache.roots_held = 1;
-    cache.ext.roots_held = 0;
+    cache.ext.reset();
     if (!same_bits(norm.q_imp, cache.roots_q)) {
       cache.roots_kept = 0;
       cache.roots_q = norm.q_imp;
     }
   }
-  if (flag_m5 < factors_valid) cache.ext.factors_held = 0;
   cache.extended_path = cache.no_value = false;
   const Real x = norm.x_dist;
   Complex sum, term;

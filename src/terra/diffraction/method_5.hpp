@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
-#include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/method_5_ext.hpp"
 #include "terra/numeric/split.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 
@@ -33,7 +34,9 @@ struct Method5Cache {
   Complex roots_q{};
   int32_t factors_held = 0;                  // modes 1 ... this have their factor for the present heights
 
-  Method5ExtCache ext;                       // the same series in extended precision
+  // The same series in extended precision for the present case, made when
+  // a distance first needs it (most tables never do).
+  std::unique_ptr<Method5ExtCache> ext;
   // The last distance: recomputed in extended precision because single
   // precision could not carry its cancellation; and, if so, whether even the
   // extended sum had no value (W is then 0, so that the row shows no

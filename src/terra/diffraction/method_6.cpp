@@ -78,8 +78,8 @@ void rebuild(Method6State& s, const NormParams& norm, AiryW& airy) {
       const Split f = node_integrand(j + 1, t, norm, airy);
       s.ray_f[j][k] = f.mantissa;
       s.ray_n[j][k] = f.exponent;
-      s.ray_error_weight[j][k] = contour_node_error_weight(CExt(t), norm.y_upper, norm.y_lower, s.ray_half[j]);
-      s.ray_reach[j][k] = abs(CExt(t)) + abs(static_cast<Ext>(s.ray_half[j]));
+      s.ray_error_weight[j][k] = static_cast<float>(contour_node_error_weight(CExt(t), norm.y_upper, norm.y_lower, s.ray_half[j]));
+      s.ray_reach[j][k] = static_cast<float>(abs(CExt(t)) + abs(static_cast<Ext>(s.ray_half[j])));
       s.ray_error_weight_max[j] = std::max(s.ray_error_weight_max[j], s.ray_error_weight[j][k]);
       s.ray_reach_max[j] = std::max(s.ray_reach_max[j], s.ray_reach[j][k]);
     }

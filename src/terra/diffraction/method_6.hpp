@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/diffraction/airy.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
 #include "terra/diffraction/method_6_ext.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 
@@ -56,7 +56,7 @@ struct Method6State {
 // part), over |W|. Above 1 % the contour sums cancel beyond what single
 // precision carries, and the distance is computed again by
 // contour_integral_ext, on the same rays carried on to where the integrand
-// has decayed (the specified lengths cut it off early for the highest
+// has decayed (the method's ray lengths cut it off early for the highest
 // antennas); that W is the result. Where even the extended sum cannot carry
 // the cancellation, a line says so and W = 0.
 void calc_method_6(Complex& atten_w, int32_t& flag_m6, NormParams& norm, const PathParams& path,

@@ -1,10 +1,10 @@
 #include "terra/diffraction/method_6_ext.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "terra/diffraction/contour_node_error.hpp"
 #include "terra/diffraction/gauss_legendre_48_ext.hpp"
+#include "terra/diffraction/lower_gain_ext.hpp"
 #include "terra/diffraction/method_6.hpp"
 #include "terra/diffraction/significance.hpp"
 
@@ -18,34 +18,17 @@ constexpr int max_panels = 16;
 constexpr long double largest_term_exponent = 11000;
 constexpr long double eight_pi = 25.1327412287183459077L;  // 8 pi
 
-CExt scaled(const SplitExt& v, int64_t exponent) {
-  return v.mantissa * std::exp(static_cast<Ext>(v.exponent - exponent));
-}
-
-// g(t, y) = [w2(t - y) (w1'(t) - q w1(t)) - w1(t - y) (w2'(t) - q w2(t))] (-i/2),
-// with w1(t) and w1'(t) given.
-SplitExt lower_gain_exact(const CExt& t, Ext y, const CExt& q, const SplitExt& w1, const SplitExt& dw1) {
-  const SplitExt w2 = airy_w_ext(t, 2, 0), dw2 = airy_w_ext(t, 2, 1);
-  const CExt f1 = scaled(dw1, w1.exponent) - q * w1.mantissa;  // on e^(w1.exponent)
-  const CExt f2 = scaled(dw2, w2.exponent) - q * w2.mantissa;  // on e^(w2.exponent)
-  const CExt ty{t.re - y, t.im};
-  const SplitExt v1 = airy_w_ext(ty, 1, 0), v2 = airy_w_ext(ty, 2, 0);
-  const int64_t first = v2.exponent + w1.exponent, second = v1.exponent + w2.exponent;
-  const int64_t common = std::max(first, second);
-  const CExt bracket = v2.mantissa * f1 * std::exp(static_cast<Ext>(first - common)) -
-                       v1.mantissa * f2 * std::exp(static_cast<Ext>(second - common));
-  return {bracket * CExt{0, -0.5L}, common};
-}
-
-// F(t) = w1(t - y_upper) / (w1'(t) - q w1(t)) g(t, y_lower).
+// F(t) = w1(t - y_upper) / (w1'(t) - q w1(t)) g(t, y_lower), the first
+// factor as the single-precision sum forms it, w1(t - y_upper) / w1(t) over
+// w1'(t)/w1(t) - q.
 SplitExt node_integrand(const CExt& t, const NormParams& norm) {
   const CExt q = norm.q_imp;
   const SplitExt w1 = airy_w_ext(t, 1, 0), dw1 = airy_w_ext(t, 1, 1);
-  const CExt r = scaled(dw1, w1.exponent) / w1.mantissa - q;  // w1'/w1 - q
+  const CExt r = on_exponent(dw1, w1.exponent) / w1.mantissa - q;  // w1'/w1 - q
   const SplitExt v = airy_w_ext(CExt{t.re - norm.y_upper, t.im}, 1, 0);
   SplitExt f{v.mantissa / w1.mantissa / r, v.exponent - w1.exponent};
   if (norm.y_lower > 0.0f) {
-    const SplitExt g = lower_gain_exact(t, norm.y_lower, q, w1, dw1);
+    const SplitExt g = lower_gain_ext(t, norm.y_lower, q, w1, dw1);
     f = {f.mantissa * g.mantissa, f.exponent + g.exponent};
   }
   return f;

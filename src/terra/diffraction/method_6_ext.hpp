@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "terra/case/records.hpp"
 #include "terra/diffraction/airy_ext.hpp"
 #include "terra/diffraction/gauss_legendre_48.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 
@@ -48,6 +48,13 @@ struct ExtendedContourSum {
 // The error estimate is that of the single-precision detection with the
 // extended rounding; above 1 % of |W| the sum has no value, and so has a
 // term or a W beyond the range it must be held in.
+//
+// Exact mode integrates the same F (exact::contour_integrand, with the same
+// lower_gain_ext where Re t <= 0) by Kronrod panels that widen along its
+// rays and a real-axis stretch; this sum keeps what makes it the
+// single-precision sum without its rounding: the 48-point rule on the
+// single-precision rays and their continuation, the nodes, the terms and the
+// first factor of F formed as that sum forms them, and its error estimate.
 ExtendedContourSum contour_integral_ext(const NormParams& norm, const Method6State& single, Method6ExtState& ext);
 
 }  // namespace terra

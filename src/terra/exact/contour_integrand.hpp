@@ -11,7 +11,8 @@ namespace terra::exact {
 // in y with g(t, 0) = 1 and dg/dy(t, 0) = -q. Where both w1 and w2 are
 // dominant (Re t > 0) their difference is the recessive Ai and g is formed
 // from it, g = sqrt(pi) [Ai(t - y) (w1'(t) - q w1(t)) - w1(t - y) (Ai'(t) - q Ai(t))],
-// so that neither form subtracts two values far larger than g.
+// so that neither form subtracts two values far larger than g; elsewhere g
+// is lower_gain_ext, the form by both kinds.
 struct IntegrandValue {
   SplitExt value;
   Ext phase = 0;  // the size of the phases of its Airy-type factors, for the rounding estimate

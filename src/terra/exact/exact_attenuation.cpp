@@ -33,15 +33,15 @@ ExactValue ExactAttenuation::at(Ext d_km) {
   const bool series_can_end = series_.ends_within_limit(x);
   const bool series_first = series_can_end && x >= sqrtl(y_upper_) + sqrtl(y_lower_) &&
                             series_.modes_to_converge(x) <= series_preferred_modes;
-  const Representation first = series_first ? Representation::residue_series : Representation::contour_integral;
-  const auto evaluate = [&](Representation r) {
-    return r == Representation::residue_series ? series_.attenuation(x) : integral_.attenuation(x);
+  const Method first = series_first ? Method::residue_series : Method::contour_integral;
+  const auto evaluate = [&](Method r) {
+    return r == Method::residue_series ? series_.attenuation(x) : integral_.attenuation(x);
   };
 
   Estimate best = evaluate(first);
-  Representation chosen = first;
-  const Representation other = series_first ? Representation::contour_integral : Representation::residue_series;
-  if (best.relative_error > target_error && (other == Representation::contour_integral || series_can_end)) {
+  Method chosen = first;
+  const Method other = series_first ? Method::contour_integral : Method::residue_series;
+  if (best.relative_error > target_error && (other == Method::contour_integral || series_can_end)) {
     const Estimate second = evaluate(other);
     if (second.relative_error < best.relative_error) {
       best = second;

@@ -2,17 +2,16 @@
 
 #include <optional>
 
+#include "terra/codes.hpp"
 #include "terra/exact/contour_integral_ext.hpp"
 #include "terra/exact/residue_series_ext.hpp"
 #include "terra/exact/sphere_case.hpp"
 
 namespace terra::exact {
 
-enum class Representation { residue_series, contour_integral };
-
 struct ExactValue {
   CExt w;
-  Representation representation = Representation::residue_series;
+  Method representation = Method::residue_series;  // or Method::contour_integral
   Ext relative_error = 0;  // estimate of |error of w| / |w|
   bool within_domain = true;
 };

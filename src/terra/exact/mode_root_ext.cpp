@@ -2,15 +2,17 @@
 
 #include <cmath>
 
-#include "terra/diffraction/airy_ext.hpp"
+#include "terra/diffraction/mode_root_newton.hpp"
 
 namespace terra::exact {
 namespace {
 
 constexpr Ext three_pi_over_8 = 1.17809724509617246442L;
 constexpr CExt rotation{0.5L, -0.866025403784438646764L};  // e^(-i pi/3)
-constexpr Ext newton_tolerance = 1e-18L;                   // |correction / t|
-constexpr int32_t newton_limit = 40;
+// A correction of about nine extended roundings of t: where the corrections
+// reach the noise of airy_w_ext. Exact mode's digits rest on its roots ending
+// here.
+constexpr Ext newton_tolerance = 1e-18L;
 constexpr int32_t steps_per_unit_distance = 16;
 
 // Magnitudes of the zeros of Ai' (a'_k) and of Ai (a_k), k = s + 1, from
@@ -27,18 +29,10 @@ Ext ai_zero_start(int32_t s) {
   return powl(t, 2.0L / 3) * (1 + t2 * (5.0L / 48 - t2 * 5.0L / 36));
 }
 
-// Newton's method for alpha w'(t) - beta w(t) = 0: with r = w'/w and
-// w'' = t w the step is (alpha r - beta)/(alpha t - beta r).
-CExt newton(CExt t, const CExt& alpha, const CExt& beta) {
-  for (int32_t i = 0; i < newton_limit; ++i) {
-    const SplitExt w = airy_w_ext(t, 1, 0);
-    const SplitExt w_prime = airy_w_ext(t, 1, 1);
-    const CExt r = w_prime.mantissa / w.mantissa * expl(static_cast<Ext>(w_prime.exponent - w.exponent));
-    const CExt step = (alpha * r - beta) / (alpha * t - beta * r);
-    t = t - step;
-    if (abs(step) <= newton_tolerance * abs(t)) break;
-  }
-  return t;
+// Newton's method at exact mode's tolerance; where it does not get there,
+// its last iterate.
+CExt newton(const CExt& t, const CExt& alpha, const CExt& beta) {
+  return newton_mode_root(t, alpha, beta, newton_tolerance).t;
 }
 
 // The classical Runge-Kutta method for dt/dv = slope(t, v) from v = 0 to
@@ -74,11 +68,11 @@ CExt mode_root_ext(int32_t s, const CExt& q) {
   CExt t;
   if (d_zero < d_infinity) {
     t = newton(from_zero, one, CExt{});  // w' = 0
-    t = runge_kutta(t, q, step_count(d_zero), [](const CExt& t, const CExt& v) { return CExt{1, 0} / (t - v * v); });
+    t = runge_kutta(t, q, step_count(d_zero), [](const CExt& at, const CExt& v) { return CExt{1, 0} / (at - v * v); });
   } else {
     t = newton(from_infinity, CExt{}, CExt{-1, 0});  // w = 0
     t = runge_kutta(t, one / q, step_count(d_infinity),
-                    [](const CExt& t, const CExt& p) { return CExt{1, 0} / (CExt{1, 0} - t * p * p); });
+                    [](const CExt& at, const CExt& p) { return CExt{1, 0} / (CExt{1, 0} - at * p * p); });
   }
   return newton(t, one, q);
 }

@@ -1,29 +1,47 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
-#include "terra/diffraction/airy_ext.hpp"
+#include "terra/diffraction/mode_series_ext.hpp"
 #include "terra/exact/estimate.hpp"
 
 namespace terra::exact {
 
-// The residue (mode) series of the smooth-sphere attenuation function,
-//   W = sqrt(pi X) e^(-i pi/4) sum_s e^(-i X t_s) / (t_s - q^2) f_s(y_upper) f_s(y_lower),
-//   f_s(y) = w(t_s - y) / w(t_s),
-// over the roots t_s of w'(t) - q w(t) = 0 (w the kind-1 Airy-type function),
-// in extended precision. The roots are kept for the case and the mode
-// factors for the heights, both made as far as a distance needs them, so a
-// distance costs one complex exponential per mode summed.
+// How exact mode sums the series: until three consecutive falling terms are
+// below 1e-21 of the sum (the extended rounding), within 2000 modes; each
+// term from scaled_term, its error the rounding of its factors and the
+// conditioning of its exponentials (rounding_of the phase sizes).
+struct ExactSeriesRules {
+  static constexpr SeriesEnd end{2000, 1e-21L, true};
+
+  struct Factor {
+    CExt mantissa;  // f_s(y_upper) f_s(y_lower) / (t_s - q^2) = mantissa e^exponent
+    Ext mantissa_abs = 0;
+    int64_t exponent = 0;
+    Ext phase = 0;  // size of the phases of its Airy-type values, for the rounding estimate
+  };
+  struct Error {
+    Ext rounding = 0;  // the sum of the terms' rounding errors
+    void add(const Term& term, const SeriesMode& m, const Factor& f, Ext x);
+  };
+
+  static Factor factor(const SeriesMode& m, const SplitExt& gain, const CExt& q, Ext y_upper, Ext y_lower);
+  static Term term(const Factor& f, const SeriesMode& m, Ext x);
+};
+
+// The residue series of the smooth sphere (ModeSeriesExt) as exact mode
+// evaluates it, with the roots of mode_root_ext.
 class ResidueSeriesExt {
  public:
-  static constexpr int32_t mode_limit = 2000;
+  static constexpr int32_t mode_limit = ExactSeriesRules::end.mode_limit;
 
   explicit ResidueSeriesExt(const CExt& q);
   void set_heights(Ext y_upper, Ext y_lower);
 
-  // W at the normalised distance X, summed until the terms have fallen below
-  // the extended rounding of the sum, or to mode_limit modes.
+  // W at the normalised distance X, with its error estimate: the terms'
+  // rounding, and for the terms left out twice the last one, or mode_limit
+  // times it where the series was cut off at the limit.
   Estimate attenuation(Ext x);
 
   // Whether the series can end within mode_limit modes at X: the decay
@@ -36,26 +54,16 @@ class ResidueSeriesExt {
   Ext modes_to_converge(Ext x);
 
  private:
-  struct Mode {
-    CExt t;
-    SplitExt w;  // w(t)
-    Ext t_abs = 0;
-  };
-  struct Factor {
-    CExt mantissa;  // f_s(y_upper) f_s(y_lower) / (t_s - q^2) = mantissa e^exponent
-    Ext mantissa_abs = 0;
-    int64_t exponent = 0;
-    Ext phase = 0;  // size of the phases of its Airy-type values, for the rounding estimate
+  // The roots of mode_root_ext for the case's q.
+  struct Roots {
+    CExt q;
+    std::optional<CExt> operator()(int32_t s) const;
   };
 
-  const Mode& mode(int32_t s);
-  const Factor& factor(int32_t s);
-
-  CExt q_;
+  Roots roots_;
   Ext last_root_;  // about |t| of mode mode_limit
   Ext y_upper_ = 0, y_lower_ = 0;
-  std::vector<Mode> modes_;
-  std::vector<Factor> factors_;
+  ModeSeriesExt<ExactSeriesRules> series_;
 };
 
 }  // namespace terra::exact

@@ -5,10 +5,11 @@
 namespace terra::exact {
 
 // The quantities of the smooth-sphere theory for one case, in extended
-// precision from the inputs as given (nothing is rounded to single precision):
-// the effective earth radius a = k_factor * 6367.39 km, the wave number
-// k = 20.95844 f per km (f in MHz), m = (k a / 2)^(1/3), the complex
-// permittivity eps_c = eps_r - i 18000 sigma / f, the surface impedance at
+// precision from the inputs and the physical constants as given (nothing is
+// rounded to single precision): the effective earth radius
+// a = k_factor earth_radius_km, the wave number k = wave_number_per_km_mhz f
+// (f in MHz), m = (k a / 2)^(1/3), the complex permittivity
+// eps_c = eps_r - i conduction_per_mhz sigma / f, the surface impedance at
 // grazing incidence Delta = sqrt(eps_c - 1)/eps_c (vertical) or
 // sqrt(eps_c - 1) (horizontal), and q = -i m Delta.
 struct SphereCase {

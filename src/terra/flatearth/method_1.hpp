@@ -1,8 +1,8 @@
 #pragma once
 
-#include "terra/case/records.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/flatearth/refl_geometry.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

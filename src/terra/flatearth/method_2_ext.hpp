@@ -1,7 +1,7 @@
 #pragma once
 
-#include "terra/case/records.hpp"
 #include "terra/numeric/complex.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

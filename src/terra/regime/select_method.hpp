@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "terra/case/records.hpp"
+#include "terra/records/records.hpp"
 
 namespace terra {
 

@@ -1,7 +1,10 @@
 // The tables of tests/consumer/session.in computed through the installed
 // engine, each number written exactly (hexadecimal floating point), "-" for
-// a decibel value that is absent.
+// a decibel value that is absent, and each row's text as the console shows
+// it on a line of its own after "|".
 #include <cstdio>
+#include <string>
+#include <terra/table_text.hpp>
 #include <terra/terra.hpp>
 
 namespace {
@@ -16,6 +19,9 @@ void write_table(std::FILE* out, const terra::Table& table) {
       std::fprintf(out, "- - ");
     }
     std::fprintf(out, "%a\n", row.fs_loss_db);
+    std::string text;
+    terra::append_table_row(text, row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db);
+    std::fprintf(out, "|%s", text.c_str());
   }
 }
 
