@@ -12,9 +12,11 @@
 namespace terra::batch {
 namespace {
 
-// The text read so far, each line cut to max_line_bytes + 1 bytes. A read
-// writes into room() at the end of the text, and keep() then moves what it
-// keeps of those bytes down over what it drops.
+// The text read so far. A line still open at the end of a read and longer
+// than max_line_bytes is cut to its first max_line_bytes + 1 bytes (enough
+// to see that it is too long), and the rest of it is dropped as it is read,
+// so that an endless line (/dev/zero) takes no room. A read writes into
+// room() at the end of the text; keep() then takes what it keeps.
 class LineBoundedText {
  public:
   LineBoundedText(std::size_t expected_size, std::size_t byte_limit)
@@ -30,21 +32,22 @@ class LineBoundedText {
   // limit have been read.
   bool keep(std::size_t got) {
     read_ += got;
-    const std::size_t end = kept_ + got;
-    for (std::size_t at = kept_; at < end;) {
-      const void* line_end = std::memchr(text_.data() + at, '\n', end - at);
-      const std::size_t stop = line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - text_.data()) : end;
-      // The line's bytes up to stop, as many as it may still keep, then its end.
-      const std::size_t kept = std::min(stop - at, max_line_bytes + 1 - std::min(line_bytes_, max_line_bytes + 1));
-      if (kept_ != at) std::memmove(text_.data() + kept_, text_.data() + at, kept);
-      kept_ += kept;
-      line_bytes_ += stop - at;
-      at = stop;
-      if (line_end) {
-        text_[kept_++] = '\n';
-        line_bytes_ = 0;
-        ++at;
-      }
+    char* const start = text_.data() + kept_;
+    if (cutting_) {
+      // The rest of a cut line is dropped up to its end.
+      char* const line_end = static_cast<char*>(std::memchr(start, '\n', got));
+      if (!line_end) return read_ <= byte_limit_;
+      got -= static_cast<std::size_t>(line_end - start);
+      std::memmove(start, line_end, got);
+      cutting_ = false;
+    }
+    const void* const last_end = memrchr(start, '\n', got);
+    open_line_ = last_end ? static_cast<std::size_t>(start + got - static_cast<const char*>(last_end)) - 1 : open_line_ + got;
+    kept_ += got;
+    if (open_line_ > max_line_bytes) {
+      kept_ -= open_line_ - (max_line_bytes + 1);
+      open_line_ = max_line_bytes + 1;
+      cutting_ = true;
     }
     return read_ <= byte_limit_;
   }
@@ -58,9 +61,11 @@ class LineBoundedText {
   static constexpr std::size_t least_room = 1 << 16;
   std::string text_;
   std::size_t byte_limit_;
-  std::size_t kept_ = 0;        // bytes of text_ kept
-  std::size_t read_ = 0;        // bytes read in all
-  std::size_t line_bytes_ = 0;  // of the line being read, as read
+  std::size_t kept_ = 0;       // bytes of text_ kept
+  std::size_t read_ = 0;       // bytes read in all
+  std::size_t open_line_ = 0;  // bytes kept of the line not yet ended
+  bool cutting_ = false;       // dropping the rest of a line cut
+
 };
 
 FileText read_descriptor(int fd, const std::string& what, std::size_t expected_size, std::size_t byte_limit) {

@@ -24,9 +24,9 @@ struct FileText {
 };
 
 // The whole text of the file of that name, or of standard input for "-",
-// in bounded memory: of a line longer than max_line_bytes, only its first
-// max_line_bytes + 1 bytes are kept (enough to see that it is too long),
-// and a file beyond its limit is a failure.
+// in bounded memory: a file beyond its limit is a failure, and a line
+// longer than max_line_bytes may be cut to its first max_line_bytes + 1
+// bytes (still too long), so that an endless line takes no room.
 FileText read_file_text(const std::string& name);
 
 }  // namespace terra::batch
