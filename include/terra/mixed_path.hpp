@@ -43,6 +43,9 @@ struct MixedPathTable {
   std::vector<std::string> stop_lines;  // as Table::stop_lines
 };
 
+// Each call here, as each of the engine's, leaves the caller's floating-point
+// environment as it found it and computes in the engine's own.
+
 // The end of each section, as distances from the transmitter (stored in
 // single precision, as the engine stores every distance).
 std::vector<double> section_ends_km(std::span<const PathSection> sections);

@@ -7,6 +7,7 @@
 
 #include "terra/case/millington.hpp"
 #include "terra/case/shortest_text.hpp"
+#include "terra/numeric/fp_environment.hpp"
 
 namespace terra {
 namespace {
@@ -78,6 +79,7 @@ void add_new_lines(std::vector<std::string>& to, const std::vector<std::string>&
 }  // namespace
 
 std::vector<double> section_ends_km(std::span<const PathSection> sections) {
+  const ModelFloatingPoint model;
   std::vector<double> ends;
   double end_km = 0;
   for (const PathSection& section : sections) {
@@ -89,6 +91,8 @@ std::vector<double> section_ends_km(std::span<const PathSection> sections) {
 
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
                                 std::span<const double> d_km) {
+  // The sums are the caller's arithmetic no more than the engine's tables are.
+  const ModelFloatingPoint model;
   const std::vector<double> ends_km = section_ends_km(sections);
   check_path(sections, d_km, ends_km);
 
@@ -160,6 +164,7 @@ MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const P
 
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
                                 const DistanceRange& range) {
+  const ModelFloatingPoint model;
   if (sections.empty()) throw InvalidInput("sections", "a mixed path needs at least one section");
   // The first ground's table walks the range (and checks it); every sum needs
   // that ground at the receiver, so a fault there ends the mixed table too.
