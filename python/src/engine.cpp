@@ -8,13 +8,15 @@
 #include "bindings.hpp"
 #include "docstrings.hpp"
 #include "results.hpp"
+#include "signal_check.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::python {
 namespace {
 
 // An engine that Python threads may share: each call runs without the GIL,
-// so other threads go on, and one call at a time holds the engine.
+// so other threads go on, and one call at a time holds the engine. Ctrl-C
+// ends a table and leaves the engine its case.
 class SharedEngine {
   template <class Work>
   auto exclusive(Work&& work) {
@@ -36,8 +38,9 @@ class SharedEngine {
     exclusive([&] { engine_.new_heights(lower, upper); });
   }
   TableArrays table(const Distances& distances, Accuracy accuracy) {
+    const RowWatch check_signals = SignalCheck();
     const Table table = exclusive([&] {
-      return std::visit([&](const auto& asked) { return engine_.table(asked, accuracy); }, distances);
+      return std::visit([&](const auto& asked) { return engine_.table(asked, check_signals, accuracy); }, distances);
     });
     return table_result(table, accuracy);
   }

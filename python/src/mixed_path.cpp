@@ -9,6 +9,7 @@
 #include "bindings.hpp"
 #include "docstrings.hpp"
 #include "results.hpp"
+#include "signal_check.hpp"
 
 namespace terra::python {
 namespace {
@@ -54,10 +55,12 @@ MixedPathArrays mixed_path(const Number& freq_mhz, const py::object& sections, c
                                 OptionalNumber{py::none()}, OptionalText{py::none()}, h_lower_m, h_upper_m);
   const std::vector<PathSection> path = sections_argument(sections);
   const Distances distances = distances_argument(d_km);
+  const RowWatch check_signals = SignalCheck();
   const MixedPathTable table = [&] {
     const py::gil_scoped_release without_gil;
     Engine engine;
-    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked); }, distances);
+    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked, check_signals); },
+                      distances);
   }();
   MixedPathArrays arrays;
   fill_columns(arrays, table.rows);

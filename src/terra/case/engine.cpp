@@ -87,14 +87,17 @@ std::size_t expected_rows(const Range& range) {
   return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
 }
 
-// The whole table of a table handed over a row at a time. Rows are large:
-// held in one allocation, a table of ten thousand costs no copies and a third
-// of the fresh pages of a growing vector.
+// The whole table of a table handed over a row at a time, watched after each
+// row. Rows are large: held in one allocation, a table of ten thousand costs
+// no copies and a third of the fresh pages of a growing vector.
 template <class StreamTable>
-Table collected(std::size_t expected_rows, StreamTable&& stream_table) {
+Table collected(std::size_t expected_rows, const RowWatch& watch, StreamTable&& stream_table) {
   Table table;
   table.rows.reserve(expected_rows);
-  TableEnd end = stream_table([&](Row&& row) { table.rows.push_back(std::move(row)); });
+  TableEnd end = stream_table([&](Row&& row) {
+    table.rows.push_back(std::move(row));
+    if (watch) watch();
+  });
   table.status = end.status;
   table.fault = std::move(end.fault);
   table.fault_d_km = end.fault_d_km;
@@ -308,15 +311,20 @@ TableEnd Engine::table(std::span<const double> d_km, const RowSink& take_row, Ac
       [&] { return s.row(); }, take_row);
 }
 
-Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
+Table Engine::table(const DistanceRange& range, const RowWatch& watch, Accuracy accuracy) {
   const ModelFloatingPoint model;
   const Range checked = checked_range(range);
-  return collected(expected_rows(checked), [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
+  return collected(expected_rows(checked), watch,
+                   [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
 }
 
-Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
-  return collected(d_km.size(), [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
+Table Engine::table(std::span<const double> d_km, const RowWatch& watch, Accuracy accuracy) {
+  return collected(d_km.size(), watch, [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
 }
+
+Table Engine::table(const DistanceRange& range, Accuracy accuracy) { return table(range, RowWatch{}, accuracy); }
+
+Table Engine::table(std::span<const double> d_km, Accuracy accuracy) { return table(d_km, RowWatch{}, accuracy); }
 
 const Case& Engine::current_case() const { return state_->held; }
 
