@@ -8,25 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "support/engine_cases.hpp"
 #include "terra/terra.hpp"
 
 namespace terra {
 namespace {
 
-Case sea_at_1_mhz() {
-  Case c;
-  c.freq_mhz = 1;
-  c.sigma_sm = 5;
-  c.eps_r = 80;
-  c.h_upper_m = 30;
-  return c;
-}
-
 // Rows over every method's ground: start-up case and sea water at 1 MHz.
 std::vector<Table> reference_tables() {
   Engine engine;
   std::vector<Table> tables{engine.table(DistanceRange{1, 37, 2000})};
-  engine.new_case(sea_at_1_mhz());
+  engine.new_case(testing::sea_at_1_mhz());
   tables.push_back(engine.table(DistanceRange{1, 37, 2000}));
   return tables;
 }
@@ -45,7 +37,7 @@ TEST(EngineThreads, TwoEnginesInTwoThreadsGiveTheirSequentialRows) {
     }
   };
   std::thread a(run, Case{}, std::ref(first));
-  std::thread b(run, sea_at_1_mhz(), std::ref(second));
+  std::thread b(run, testing::sea_at_1_mhz(), std::ref(second));
   a.join();
   b.join();
   ASSERT_EQ(first.size(), static_cast<std::size_t>(rounds));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_cases.hpp"
 #include "terra/grounds.hpp"
 #include "terra/mixed_path.hpp"
 #include "terra/polarisation_names.hpp"
@@ -84,15 +85,6 @@ const CallerEnvironment caller_environments[] = {
     {"inexact in the x87 alone", {0x037F, FE_INEXACT, 0x1F80}},
 };
 
-Case sea_at_1_mhz() {
-  Case c;
-  c.freq_mhz = 1;
-  c.sigma_sm = 5;
-  c.eps_r = 80;
-  c.h_upper_m = 30;
-  return c;
-}
-
 // What a call gave, compared between environments: text as written,
 // numbers as computed and a table whole.
 struct Outcome {
@@ -151,7 +143,7 @@ const PublicCall public_calls[] = {
      }},
     {"new_case",
      [](Engine& engine) {
-       engine.new_case(sea_at_1_mhz());
+       engine.new_case(testing::sea_at_1_mhz());
        return Outcome{"", {engine.current_case().sigma_sm}};
      }},
     {"new_case refused",
@@ -179,7 +171,7 @@ const PublicCall public_calls[] = {
      }},
     {"table of a range over sea",
      [](Engine& engine) {
-       engine.new_case(sea_at_1_mhz());
+       engine.new_case(testing::sea_at_1_mhz());
        return Outcome{"", {}, engine.table(DistanceRange{1, 37, 2000})};
      }},
     {"table of distances",
@@ -226,25 +218,25 @@ const PublicCall public_calls[] = {
     {"mixed_path_table of distances",
      [](Engine& engine) {
        Outcome out;
-       add_rows(out, mixed_path_table(engine, sea_at_1_mhz(), land_sea_land, some_distances_km));
+       add_rows(out, mixed_path_table(engine, testing::sea_at_1_mhz(), land_sea_land, some_distances_km));
        return out;
      }},
     {"mixed_path_table of a range",
      [](Engine& engine) {
        Outcome out;
-       add_rows(out, mixed_path_table(engine, sea_at_1_mhz(), land_sea_land, DistanceRange{0.7, 3.3, 100}));
+       add_rows(out, mixed_path_table(engine, testing::sea_at_1_mhz(), land_sea_land, DistanceRange{0.7, 3.3, 100}));
        return out;
      }},
     {"mixed_path_table refused",
      [](Engine& engine) {
        const double beyond_km[] = {100.5};
        return Outcome{
-           refusal<InvalidInput>([&] { mixed_path_table(engine, sea_at_1_mhz(), land_sea_land, beyond_km); })};
+           refusal<InvalidInput>([&] { mixed_path_table(engine, testing::sea_at_1_mhz(), land_sea_land, beyond_km); })};
      }},
     {"append_report_header",
      [](Engine&) {
        Outcome out;
-       Case c = sea_at_1_mhz();
+       Case c = testing::sea_at_1_mhz();
        c.erp_kw = rounding_shows;
        append_report_header(out.text, "CASE", c);
        return out;
