@@ -134,8 +134,9 @@ void bind_engine(py::module_& module) {
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
                                        "Arguments:\n" + docs::distances + docs::accuracy +
                                        "\nReturns a terra.Table of " + docs::columns;
-  engine.def("table", py::overload_cast<const py::object&, const Text&>(&SharedEngine::table), py::arg("d_km") = start_up_range(), py::kw_only(),
-             py::arg("accuracy") = "standard", engine_table_doc.c_str());
+  engine.def("table", py::overload_cast<const py::object&, const Text&>(&SharedEngine::table),
+             py::arg("d_km") = start_up_range(), py::kw_only(), py::arg("accuracy") = "standard",
+             engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
 }
 

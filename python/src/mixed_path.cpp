@@ -36,8 +36,10 @@ PathSection section_argument(py::handle section) {
   if (!py::isinstance<py::sequence>(ground)) refuse_type("a section's ground", ground_rule, ground);
   const auto constants = ground.cast<py::sequence>();
   if (constants.size() != 2)
-    throw InvalidInput("sections", "a section's ground is " + ground_rule + ", got " + py::repr(ground).cast<std::string>());
-  return {number_argument("a section's sigma_sm", constants[0]), number_argument("a section's eps_r", constants[1]), length_km};
+    throw InvalidInput("sections",
+                       "a section's ground is " + ground_rule + ", got " + py::repr(ground).cast<std::string>());
+  return {number_argument("a section's sigma_sm", constants[0]), number_argument("a section's eps_r", constants[1]),
+          length_km};
 }
 
 std::vector<PathSection> sections_argument(const py::object& sections) {
