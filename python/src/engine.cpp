@@ -122,15 +122,15 @@ void bind_engine(py::module_& module) {
   const std::string new_case_doc =
       std::string("Starts a new case, as the dialog's new-case pass; the engine keeps its case when the\n") +
       "new one is refused.\n\nArguments:\n" + docs::radio + docs::ground + docs::heights + "\n" +
-      "Raises ValueError for a refused input and terra.ComputationFault for a case whose derived\n"
-      "quantities leave the single-precision range.";
+      "Raises TypeError for an argument of the wrong type, ValueError for a refused value and\n"
+      "terra.ComputationFault for a case whose derived quantities leave the single-precision range.";
   std::apply([&](auto... keywords) {
     engine.def("new_case", &new_case, py::arg("freq_mhz"), keywords..., new_case_doc.c_str());
   }, case_keywords());
   engine.def("new_heights", &SharedEngine::new_heights, py::arg("h_lower_m"), py::arg("h_upper_m"),
              "Changes only the antenna heights (m, 0 <= h_lower_m <= h_upper_m), as the dialog's pass of\n"
              "heights and distances: the case and the mode roots of the residue series stay.\n"
-             "Raises ValueError for refused heights.");
+             "Raises TypeError for heights that are not real numbers, ValueError for refused heights.");
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
                                        "Arguments:\n" + docs::distances + docs::accuracy +
                                        "\nReturns a terra.Table of " + docs::columns;
