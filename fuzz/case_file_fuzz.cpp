@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/case_list.hpp"
-#include "batch/csv.hpp"
-#include "batch/values.hpp"
+#include "batch/input/case_list.hpp"
+#include "batch/input/csv.hpp"
+#include "batch/input/values.hpp"
 
 using namespace terra;
 using namespace terra::batch;

@@ -5,10 +5,13 @@ next, so that a change in the machine's load falls on both alike. A run is
 the wall time from spawning the process to reaping it, with standard input
 from a file (or /dev/null) and standard output to /dev/null; a run that
 exits with a status other than 0 stops the timing. Prints the median of each
-program and the ratio of the medians, second over first.
+program and the ratio of the medians, second over first; with --spread, the
+quartiles of each program's times as well.
 
-Usage: time_pairs.py LABEL RUNS INPUT_A PROGRAM_A [ARG...] -- INPUT_B PROGRAM_B [ARG...]
-(an INPUT of - is /dev/null). Needs only the standard library.
+Usage: time_pairs.py [--names FIRST,SECOND] [--spread] LABEL RUNS
+                     INPUT_A PROGRAM_A [ARG...] -- INPUT_B PROGRAM_B [ARG...]
+(an INPUT of - is /dev/null; the names default to terra,peer). Needs only
+the standard library.
 """
 import os
 import statistics
@@ -39,9 +42,23 @@ def parse_command(words):
     return (os.devnull if words[0] == "-" else words[0], words[1:])
 
 
+def quartiles(times):
+    q1, _, q3 = statistics.quantiles(times, n=4)
+    return "[%.2f, %.2f]" % (q1, q3)
+
+
 def main():
     args = sys.argv[1:]
-    if len(args) < 3 or "--" not in args:
+    names, spread = ("terra", "peer"), False
+    while args and args[0].startswith("--") and args[0] != "--":
+        option = args.pop(0)
+        if option == "--names" and args:
+            names = tuple(args.pop(0).split(","))
+        elif option == "--spread":
+            spread = True
+        else:
+            sys.exit(__doc__)
+    if len(args) < 3 or "--" not in args or len(names) != 2:
         sys.exit(__doc__)
     label, runs = args[0], int(args[1])
     cut = args.index("--")
@@ -54,7 +71,11 @@ def main():
             if pair >= WARMUP_PAIRS:
                 times[which].append(elapsed)
     a, b = statistics.median(times[0]), statistics.median(times[1])
-    print("%-10s terra %8.2f ms   peer %8.2f ms   peer/terra %6.1f   (%d pairs)" % (label, a, b, b / a, runs))
+    line = "%-10s %s %8.2f ms   %s %8.2f ms   %s/%s %6.3f   (%d pairs)" % (
+        label, names[0], a, names[1], b, names[1], names[0], b / a, runs)
+    if spread:
+        line += "   quartiles %s %s %s %s" % (names[0], quartiles(times[0]), names[1], quartiles(times[1]))
+    print(line)
 
 
 main()

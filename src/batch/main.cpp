@@ -1,24 +1,27 @@
-#include <pthread.h>
-
+#include <charconv>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
-#include "batch/run_batch.hpp"
+#include "batch/run/run_batch.hpp"
 
 namespace {
 
-// The threads' stacks: a case needs well under 1 MiB (every run of the suite
-// passes in 384 KiB). The default, the stack limit (8 MiB), puts a pool of
-// fifteen workers beyond the C library's cache of thread stacks, and ending
-// them then unmaps their stacks one by one, some hundreds of microseconds;
-// 2 MiB stacks stay cached.
-void use_small_thread_stacks() {
-  constexpr std::size_t stack_bytes = std::size_t{2} << 20;
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return;
-  if (pthread_attr_setstacksize(&attributes, stack_bytes) == 0) pthread_setattr_default_np(&attributes);
-  pthread_attr_destroy(&attributes);
+// TERRA_BATCH_PROGRESS_DELAY_MS, when set to a whole number of
+// milliseconds, is how long a run goes before its progress line first shows
+// on a terminal (default one second); a test sets it to 0 to see the line
+// at once. Any other value leaves the default.
+terra::batch::RunSettings settings_from_environment() {
+  terra::batch::RunSettings settings;
+  if (const char* text = std::getenv("TERRA_BATCH_PROGRESS_DELAY_MS")) {
+    const std::string_view given(text);
+    unsigned delay_ms = 0;
+    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), delay_ms);
+    if (error == std::errc() && end == given.data() + given.size() && !given.empty())
+      settings.progress_delay = std::chrono::milliseconds(delay_ms);
+  }
+  return settings;
 }
 
 }  // namespace
@@ -29,6 +32,5 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   std::ios::sync_with_stdio(false);
-  use_small_thread_stacks();
-  return terra::batch::run_batch(argc, argv);
+  return terra::batch::run_batch(argc, argv, settings_from_environment());
 }

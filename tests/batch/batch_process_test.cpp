@@ -215,6 +215,30 @@ TEST(BatchProcess, EveryNumberOfThreadsGivesTheSameBytes) {
   }
 }
 
+// A system that refuses every thread (here: each thread's stack, of the
+// stack limit's size, is more than the system will map) leaves the work to
+// the calling thread: the same rows, messages and status.
+TEST(BatchProcess, ThreadsTheSystemRefusesLeaveTheWorkToTheCallingThread) {
+  Scratch scratch;
+  const std::string cases = scratch.file("cases.csv", many_cases());
+  const std::string refusing = "ulimit -s 100000000";  // 100 GB a thread
+  struct Run {
+    const char* name;
+    std::vector<std::string> arguments;
+  } runs[] = {
+      {"a file of cases", {cases, "--jobs", "8"}},
+      {"a long single case", {"--freq", "1", "--dist", "1,1,5000", "--jobs", "8"}},
+  };
+  for (const Run& run : runs) {
+    const ProcessResult threads = run_batch_process(run.arguments);
+    const ProcessResult refused =
+        run_process({.shell_setup = refusing, .program = TERRA_BATCH_PATH, .arguments = run.arguments});
+    EXPECT_EQ(refused.status, threads.status) << run.name << "\n" << refused.err;
+    EXPECT_TRUE(refused.out == threads.out) << run.name;
+    EXPECT_EQ(refused.err, threads.err) << run.name;
+  }
+}
+
 TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   Scratch scratch;
   const fs::path file = scratch.folder / "rows.csv";
@@ -313,23 +337,30 @@ TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   EXPECT_TRUE(fs::is_empty(scratch.folder));
 }
 
-// A run of a few seconds: on a terminal (a pseudo-terminal of script(1))
-// standard error shows the progress line; redirected, it shows nothing.
+// On a terminal (a pseudo-terminal of script(1)) standard error shows the
+// progress line and erases it at the end; redirected, it shows nothing. The
+// delay before the first line is set to none, so that a run of any speed
+// shows it.
 TEST(BatchProcess, ProgressLineOnlyOnATerminal) {
   Scratch scratch;
   std::string lines = "freq,d_min,d_step,d_max\n";
-  for (int i = 0; i < 240; ++i) lines += "1,1,0.5,10000\n";
+  for (int i = 0; i < 40; ++i) lines += "1,1,1,20\n";
   const std::string cases = scratch.file("cases.csv", lines);
   const std::string rows = (scratch.folder / "rows.csv").string();
-  const std::string command = std::string(TERRA_BATCH_PATH) + " " + cases + " --jobs 2 --output " + rows;
+  const std::string no_delay = "TERRA_BATCH_PROGRESS_DELAY_MS=0";
+  const std::string command = no_delay + " " + TERRA_BATCH_PATH + " " + cases + " --jobs 2 --output " + rows;
   const ProcessResult terminal =
       run_process({.program = "/usr/bin/script", .arguments = {"-qec", command, "/dev/null"}});
   EXPECT_EQ(terminal.status, 0) << terminal.err;
-  EXPECT_NE(terminal.out.find(" of 240 cases, "), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find(" of 40 cases, "), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find(" cases/s, "), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find(" s left"), std::string::npos) << terminal.out;
+  EXPECT_TRUE(terminal.out.ends_with("\r\x1b[K")) << terminal.out;
+  EXPECT_EQ(count_lines(file_contents(rows)), 1u + 40u * 20u);
 
-  const ProcessResult redirected = run_batch_process({cases, "--jobs", "2", "--output", rows});
+  const ProcessResult redirected = run_process({.shell_setup = "export " + no_delay,
+                                                .program = TERRA_BATCH_PATH,
+                                                .arguments = {cases, "--jobs", "2", "--output", rows}});
   EXPECT_EQ(redirected.status, 0);
   EXPECT_EQ(redirected.err, "");
 }

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "batch/csv.hpp"
+#include "batch/input/csv.hpp"
 #include "support/engine_replay.hpp"
 #include "support/program_process.hpp"
 #include "support/range_sweep.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/number_text.hpp"
+#include "batch/output/number_text.hpp"
 #include "support/engine_replay.hpp"
 #include "support/range_sweep.hpp"
 #include "support/scripted_run.hpp"

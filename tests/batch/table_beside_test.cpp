@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "batch/table_beside.hpp"
+#include "batch/compute/table_beside.hpp"
 #include "support/engine_cases.hpp"
 
 namespace terra::batch {
@@ -40,7 +40,7 @@ TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
     Case c;
     DistanceRange range;
     Accuracy accuracy = Accuracy::standard;
-    bool rows_with_details = false;  // diagnostic lines or an exact estimate, which cross apart
+    bool rows_with_details = false;  // diagnostic lines or an exact estimate
   } examples[] = {
       {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
       {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 1, 1000}, Accuracy::standard, true},

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <random>
 
-#include "batch/case_list.hpp"
-#include "batch/csv.hpp"
-#include "batch/number_text.hpp"
-#include "batch/progress.hpp"
-#include "batch/values.hpp"
+#include "batch/input/case_list.hpp"
+#include "batch/input/csv.hpp"
+#include "batch/output/number_text.hpp"
+#include "batch/run/progress.hpp"
+#include "batch/input/values.hpp"
 
 namespace terra::batch {
 namespace {

@@ -30,12 +30,13 @@ void redirect(int fd, int target) {
     case Output::file: redirect(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO); break;
     case Output::full_device: redirect(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
     case Output::closed: close(STDOUT_FILENO); break;
-    case Output::broken_pipe:
-      // An ignored signal stays ignored through exec.
-      signal(SIGPIPE, SIG_IGN);
-      redirect(pipe_write, STDOUT_FILENO);
-      break;
+    case Output::broken_pipe: redirect(pipe_write, STDOUT_FILENO); break;
   }
+  // The program meets a closed pipe or an exceeded file size as a shell starts
+  // it: with both signals at their default action, which ends a process that
+  // does not set them aside itself.
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   const std::string command = "\"$TERRA\" \"$@\"";
   const std::string run = setup.input_command.empty() ? "exec " + command : setup.input_command + " | " + command;
   const std::string script = setup.shell_setup + "\n" + run;

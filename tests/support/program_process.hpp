@@ -21,7 +21,7 @@ enum class Output {
   file,         // a file, read back into ProcessResult::out
   full_device,  // /dev/full: every write fails with ENOSPC
   closed,       // no descriptor 1 at all
-  broken_pipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+  broken_pipe,  // a pipe whose reader has gone
 };
 
 struct ProcessSetup {

@@ -34,7 +34,7 @@ TEST(StreamFailures, AnOutputThatCannotBeWrittenStopsTheRun) {
   } rows[] = {
       {"/dev/full", Output::full_device, "No space left on device"},
       {"a closed standard output", Output::closed, "Bad file descriptor"},
-      {"a pipe whose reader has gone, SIGPIPE ignored", Output::broken_pipe, "Broken pipe"},
+      {"a pipe whose reader has gone", Output::broken_pipe, "Broken pipe"},
   };
   for (const Row& row : rows) {
     for (const std::string& typed : {faulting_case, long_table}) {
@@ -51,7 +51,7 @@ TEST(StreamFailures, AFileSizeLimitMidTableIsReported) {
   const auto whole = run_process({.typed = long_table});
   ASSERT_EQ(whole.status, 0);
   // 32 blocks of the shell's unit: 16 or 32 kB, well inside the table.
-  const auto cut = run_process({.typed = long_table, .shell_setup = "ulimit -f 32; trap '' XFSZ"});
+  const auto cut = run_process({.typed = long_table, .shell_setup = "ulimit -f 32"});
   EXPECT_EQ(cut.status, console::output_error_status) << cut.err;
   EXPECT_EQ(cut.err, output_report("File too large"));
   EXPECT_GE(cut.out.size(), 16u * 1024u);

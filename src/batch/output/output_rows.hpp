@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/case_request.hpp"
+#include "batch/input/case_request.hpp"
 #include "terra/terra.hpp"
 
 namespace terra::batch {

@@ -1,15 +1,15 @@
-#include "batch/output_rows.hpp"
+#include "batch/output/output_rows.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "batch/csv.hpp"
-#include "batch/output_file.hpp"
-#include "batch/shortest_float.hpp"
-#include "batch/table_records.hpp"
-#include "batch/values.hpp"
+#include "batch/input/csv.hpp"
+#include "batch/output/number_text.hpp"
+#include "batch/output/output_file.hpp"
+#include "batch/output/table_records.hpp"
+#include "batch/input/values.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
@@ -34,79 +34,29 @@ void append_json_string(std::string& out, std::string_view text) {
 
 }  // namespace
 
-// The cells of a line are gathered in a fixed buffer and appended to the
-// text at once: a number then costs its conversion, not a string's append.
-class RowLine {
- public:
-  explicit RowLine(std::string& out) : out_(out) {}
-  RowLine(const RowLine&) = delete;
-  RowLine& operator=(const RowLine&) = delete;
-
-  void put(char c) {
-    make_room(1);
-    *end_++ = c;
-  }
-  void put(std::string_view text) {
-    if (text.size() > room()) {
-      text_so_far() += text;
-      return;
-    }
-    std::memcpy(end_, text.data(), text.size());
-    end_ += text.size();
-  }
-  // A number of an exact row is a double; of any other row a stored float.
-  void put_number(double value, bool exact) {
-    make_room(number_room);
-    end_ = exact ? std::to_chars(end_, end_ + number_room, value).ptr : write_shortest(end_, static_cast<float>(value));
-  }
-  void put_integer(int value) {
-    make_room(number_room);
-    end_ = std::to_chars(end_, end_ + number_room, value).ptr;
-  }
-  // The text with the line so far, for a cell written into it directly.
-  std::string& text_so_far() {
-    flush();
-    return out_;
-  }
-  void flush() {
-    out_.append(buffer_, end_);
-    end_ = buffer_;
-  }
-
- private:
-  // A double's shortest text takes at most 24 characters; write_shortest
-  // asks for its own room.
-  static constexpr std::size_t number_room = std::max<std::size_t>(32, shortest_float_length);
-
-  std::size_t room() const { return static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_); }
-  void make_room(std::size_t n) {
-    if (room() < n) flush();
-  }
-
-  std::string& out_;
-  char buffer_[512];
-  char* end_ = buffer_;
-};
-
 // Writes the cells of a line in its format: an absent value is empty (CSV)
-// or null (JSON), a text is quoted as the format needs.
+// or null (JSON), a text is quoted as the format needs. A number of an
+// exact row is a double, of any other row a stored float.
 class RowCells {
  public:
-  RowCells(RowLine& line, OutputFormat format, bool exact) : line_(line), format_(format), exact_(exact) {}
+  RowCells(std::string& out, OutputFormat format, bool exact) : out_(out), format_(format), exact_(exact) {}
 
-  void number(double value) { line_.put_number(value, exact_); }
+  void number(double value) { exact_ ? append_shortest_double(out_, value) : append_shortest(out_, value); }
   void number(const std::optional<double>& value) { value ? number(*value) : absent(); }
-  void integer(int value) { line_.put_integer(value); }
+  void integer(int value) {
+    char text[16];
+    out_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+  }
   void text(std::string_view text) {
-    if (format_ == OutputFormat::jsonl) append_json_string(line_.text_so_far(), text);
-    else if (!text.empty()) append_csv_field(line_.text_so_far(), text);
+    if (format_ == OutputFormat::jsonl) append_json_string(out_, text);
+    else if (!text.empty()) append_csv_field(out_, text);
   }
   void absent() {
-    if (format_ == OutputFormat::jsonl) line_.put("null");
+    if (format_ == OutputFormat::jsonl) out_ += "null";
   }
 
  private:
-  RowLine& line_;
+  std::string& out_;
   OutputFormat format_;
   bool exact_;
 };
@@ -230,15 +180,13 @@ RowWriter::RowWriter(std::string& out, const OutputLayout& layout, const CaseReq
   // The case's cells, written once, each row's line to start with them.
   for (const bool exact : {false, true}) {
     std::string& start = line_start_[exact];
-    RowLine line(start);
-    if (layout.format == OutputFormat::jsonl) line.put('{');
+    RowCells cells(start, layout.format, exact);
+    if (layout.format == OutputFormat::jsonl) start += '{';
     for (const Column& column : case_columns(layout)) {
-      if (layout.format == OutputFormat::jsonl) line.put(json_key(column.name));
-      RowCells cells(line, layout.format, exact);
+      if (layout.format == OutputFormat::jsonl) start += json_key(column.name);
       column.write(cells, spec_, OutputRow{});
-      line.put(',');
+      start += ',';
     }
-    line.flush();
   }
   if (layout.format == OutputFormat::jsonl)
     for (const Column& column : columns()) json_keys_.push_back(json_key(column.name));
@@ -250,16 +198,14 @@ void RowWriter::write(const OutputRow& row) {
   } else {
     const bool exact = row.exact.has_value();
     const bool jsonl = layout_.format == OutputFormat::jsonl;
-    RowLine line(out_);
-    RowCells cells(line, layout_.format, exact);
-    line.put(line_start_[exact]);
+    RowCells cells(out_, layout_.format, exact);
+    out_ += line_start_[exact];
     for (std::size_t i = 0; i < column_count_; ++i) {
-      if (i > 0) line.put(',');
-      if (jsonl) line.put(json_keys_[i]);
+      if (i > 0) out_ += ',';
+      if (jsonl) out_ += json_keys_[i];
       columns_[i].write(cells, spec_, row);
     }
-    line.put(jsonl ? "}\n" : "\n");
-    line.flush();
+    out_ += jsonl ? "}\n" : "\n";
   }
   if (take_block_ && out_.size() >= output_block_size) {
     take_block_(out_);

@@ -1,6 +1,6 @@
-#include "batch/table_records.hpp"
+#include "batch/output/table_records.hpp"
 
-#include "batch/output_rows.hpp"
+#include "batch/output/output_rows.hpp"
 #include "terra/table_text.hpp"
 
 namespace terra::batch {

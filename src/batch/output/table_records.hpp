@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/case_request.hpp"
+#include "batch/input/case_request.hpp"
 
 namespace terra::batch {
 

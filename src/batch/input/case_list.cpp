@@ -1,13 +1,12 @@
-#include "batch/case_list.hpp"
+#include "batch/input/case_list.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "batch/csv.hpp"
-#include "batch/values.hpp"
+#include "batch/input/csv.hpp"
+#include "batch/input/values.hpp"
 
 namespace terra::batch {
 namespace {
@@ -93,17 +92,6 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   }
 }
 
-// The number of line ends in text, by the C library's vectorised search: a
-// byte-by-byte count of a file of ten thousand cases costs a fifth of a
-// millisecond before the first case can start.
-std::size_t line_ends(std::string_view text) {
-  std::size_t count = 0;
-  for (const char *at = text.data(), *end = at + text.size();
-       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
-    ++count;
-  return count;
-}
-
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -135,12 +123,12 @@ CaseEntry options_case(const Command& command) {
 }
 
 CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
-    : text_(text), name_(std::move(name)), base_(std::move(base)) {
+    : name_(std::move(name)), base_(std::move(base)) {
   bool header_read = false;
   int line_number = 0;
   // Spreadsheets often start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  lines_.reserve(line_ends(text) + 1);
+  lines_.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -149,7 +137,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
     if (header_read) {
-      lines_.push_back({line.data(), line_number});
+      lines_.push_back({line, line_number});
       continue;
     }
     const std::string at_line = name_ + " line " + std::to_string(line_number);
@@ -174,13 +162,6 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
   if (!header_read) header_errors_.push_back(name_ + ": no header line naming the columns");
 }
 
-std::string_view CaseLines::line_text(const Line& line) const {
-  std::string_view text = text_.substr(static_cast<std::size_t>(line.start - text_.data()));
-  text = text.substr(0, text.find('\n'));
-  if (text.ends_with('\r')) text.remove_suffix(1);
-  return text;
-}
-
 // The base case changed by the line's values.
 CaseEntry CaseLines::entry(std::size_t i) const {
   const Line& line = lines_[i];
@@ -189,7 +170,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   std::vector<std::string> unquoted;
   std::vector<std::string_view> fields;
   try {
-    fields = line_fields(line_text(line), unquoted);
+    fields = line_fields(line.text, unquoted);
   } catch (const BadValue& bad) {
     entry.errors.push_back(at_line + ": " + bad.what());
     return entry;

@@ -1,4 +1,4 @@
-#include "batch/case_request.hpp"
+#include "batch/input/case_request.hpp"
 
 namespace terra::batch {
 

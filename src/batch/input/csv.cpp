@@ -1,8 +1,8 @@
-#include "batch/csv.hpp"
+#include "batch/input/csv.hpp"
 
 #include <algorithm>
 
-#include "batch/values.hpp"
+#include "batch/input/values.hpp"
 
 namespace terra::batch {
 

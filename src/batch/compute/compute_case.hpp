@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/case_list.hpp"
-#include "batch/output_rows.hpp"
+#include "batch/input/case_list.hpp"
+#include "batch/output/output_rows.hpp"
 #include "terra/terra.hpp"
 
 namespace terra::batch {
@@ -26,8 +26,8 @@ CaseOutcome refused_case(const CaseEntry& entry);
 // with a warning; a fault ends the case with the rows before it. With
 // take_block, the lines go to it in blocks as the rows are computed (see
 // RowWriter); a refused case hands it nothing. With compute_beside, a
-// homogeneous case's rows are computed on a thread of their own while this
-// one writes them (see table_beside).
+// long homogeneous case's rows are computed on this thread while a thread
+// of their own writes them (see table_beside).
 CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLayout& layout,
                          const TextSink& take_block = {}, bool compute_beside = false);
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/output_rows.hpp"
+#include "batch/output/output_rows.hpp"
 
 namespace terra::batch {
 

@@ -1,4 +1,4 @@
-#include "batch/thread_placement.hpp"
+#include "batch/compute/thread_placement.hpp"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "batch/progress.hpp"
+#include "batch/run/progress.hpp"
 
 #include <unistd.h>
 
@@ -7,7 +7,6 @@
 namespace terra::batch {
 namespace {
 
-constexpr auto first_shown_after = std::chrono::seconds(1);
 constexpr auto shown_every = std::chrono::milliseconds(200);
 
 void write_error(const std::string& text) {
@@ -29,14 +28,15 @@ std::string progress_text(std::size_t done, std::size_t total, double elapsed_s)
   return text;
 }
 
-Progress::Progress(std::size_t total, bool on_terminal) : total_(total), on_terminal_(on_terminal) {}
+Progress::Progress(std::size_t total, bool on_terminal, std::chrono::milliseconds first_shown_after)
+    : total_(total), on_terminal_(on_terminal), first_shown_after_(first_shown_after) {}
 
 Progress::~Progress() { clear(); }
 
 void Progress::update(std::size_t done) {
   if (!on_terminal_) return;
   const auto now = Clock::now();
-  if (now - start_ < first_shown_after || now - last_shown_ < shown_every) return;
+  if (now - start_ < first_shown_after_ || now - last_shown_ < shown_every) return;
   last_shown_ = now;
   shown_ = true;
   const double elapsed_s = std::chrono::duration<double>(now - start_).count();

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/case_request.hpp"
-#include "batch/command_line.hpp"
+#include "batch/input/case_request.hpp"
+#include "batch/input/command_line.hpp"
 
 namespace terra::batch {
 
@@ -39,15 +39,10 @@ class CaseLines {
   CaseEntry entry(std::size_t i) const;
 
  private:
-  // A line's text is found again when it is read: ten thousand lines are
-  // then held in 160 kB rather than 240, fewer fresh pages to touch before
-  // the first case starts.
   struct Line {
-    const char* start;
-    int number;  // in the file, from 1
+    std::string_view text;  // without its line end
+    int number;             // in the file, from 1
   };
-  std::string_view line_text(const Line& line) const;  // without its line end
-  std::string_view text_;
   std::string name_;
   CaseRequest base_;
   std::vector<std::string> columns_;

@@ -1,11 +1,11 @@
-#include "batch/compute_case.hpp"
+#include "batch/compute/compute_case.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "batch/number_text.hpp"
-#include "batch/table_beside.hpp"
-#include "batch/values.hpp"
+#include "batch/output/number_text.hpp"
+#include "batch/compute/table_beside.hpp"
+#include "batch/input/values.hpp"
 #include "terra/mixed_path.hpp"
 
 namespace terra::batch {

@@ -1,4 +1,4 @@
-#include "batch/values.hpp"
+#include "batch/input/values.hpp"
 
 #include <charconv>
 #include <cmath>

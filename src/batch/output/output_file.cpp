@@ -1,4 +1,4 @@
-#include "batch/output_file.hpp"
+#include "batch/output/output_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "batch/command_line.hpp"
+#include "batch/input/command_line.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -7,7 +7,7 @@
 #include <iostream>
 #include <thread>
 
-#include "batch/number_text.hpp"
+#include "batch/output/number_text.hpp"
 #include "terra/grounds.hpp"
 #include "terra/polarisation_names.hpp"
 
