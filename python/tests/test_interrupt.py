@@ -30,9 +30,10 @@ def test_ctrl_c_interrupts_a_long_call(kind):
     report = json.loads(out)
     assert "caught" in report, report
     latency_s = report["caught"] - sent
-    # Long before the call would have ended (the target is 0.2 s; a check
-    # about every 10 ms gives a few ms).
-    assert latency_s < report["whole_call_s"] / 10, (latency_s, report)
+    # Long before the call would have ended, whatever the machine's speed:
+    # without a check it comes when the call returns. (The target is 0.2 s;
+    # a check about every 10 ms gives a few ms.)
+    assert latency_s < report["whole_call_s"] / 4, (latency_s, report)
     assert report["same_rows_after"]
     print(f"{kind}: KeyboardInterrupt {latency_s * 1e3:.1f} ms after SIGINT, "
           f"in a call of {report['whole_call_s']:.1f} s")
