@@ -56,9 +56,9 @@ std::vector<double> section_ends_km(std::span<const PathSection> sections);
 // ground's homogeneous table is one table of the engine over the distances
 // that the sums need. watch is called after each of those rows and after
 // each distance's terms and sums: an exception from it ends the mixed table
-// and is thrown on. Throws InvalidInput for
-// an empty path, a section length <= 0, a distance <= 0 or beyond the end of
-// the path, or a case the engine refuses.
+// and is thrown on. Throws InvalidInput for an empty path, a section
+// length <= 0, a distance <= 0 or beyond the end of the path, or a case
+// the engine refuses.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
                                 std::span<const double> d_km, const RowWatch& watch = {});
 
