@@ -52,7 +52,9 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--erp", "-1"}, "terra-batch: --erp: ERP must be > 0 kW, got -1\n"},
       {{"--k", "0"}, "terra-batch: --k: k factor must be > 0, got 0\n"},
       {{"--sigma", "0"}, "terra-batch: --sigma: conductivity must be > 0 S/m, got 0\n"},
-      {{"--eps", "-2"}, "terra-batch: --eps: relative permittivity must be > 0, got -2\n"},
+      {{"--eps", "0.5"},
+       "terra-batch: --eps: relative permittivity must be >= 1 (no ground is less permittive than free space), "
+       "got 0.5\n"},
       {{"--pol", "3"}, "terra-batch: --pol: polarisation must be vertical, horizontal, v, h, 1 or 2, got \"3\"\n"},
       {{"--heights", "-1,5"}, "terra-batch: --heights: lower antenna height must be >= 0 m, got -1\n"},
       {{"--heights", "10,5"},
@@ -164,21 +166,22 @@ TEST(BatchProcess, ComputesACaseOutsideTheStatedRangeWithAWarning) {
   EXPECT_EQ(count_lines(result.out), 2u);
 }
 
-// A ground below free space (permittivity 0.01411) overflows at 78 km, where
-// the console program stops with its fault report; the batch keeps the rows
-// before it, names the line and the distance, and goes on with the next case.
+// A path of 5e10 km overflows, where the console program stops with its
+// fault report; the batch keeps the rows before it, names the line and the
+// distance, and goes on with the next case.
 TEST(BatchProcess, AFaultEndsItsCaseWithStatus3AndTheOtherCasesGoOn) {
   const std::string cases =
-      "id,freq,k,sigma,eps,d_min,d_step,d_max\n"
-      "overflow,26.49,4,1.117e-05,0.01411,1,7,300\n"
-      "after,1,1,5,70,10,10,20\n";
+      "id,freq,d_min,d_step,d_max\n"
+      "overflow,10,1e10,1e10,1e11\n"
+      "after,1,10,10,20\n";
   const ProcessResult result = run_batch_process({"-", "--jobs", "2"}, cases);
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.err,
-            "terra-batch: standard input line 2 (case overflow): arithmetic fault: overflow at 78 km; the rows "
-            "before it are written\n");
-  EXPECT_NE(result.out.find("\noverflow,71,"), std::string::npos) << result.out;
-  EXPECT_EQ(result.out.find("\noverflow,78,"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("terra-batch: standard input line 2 (case overflow): arithmetic fault: overflow at "
+                            "5e+10 km; the rows before it are written\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("\noverflow,4e+10,"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("\noverflow,5e+10,"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\nafter,20,"), std::string::npos) << result.out;
 }
 

@@ -45,7 +45,7 @@ TEST(TableBeside, GivesTheRowsAndTheEndOfTheTableInLine) {
       {"ten thousand rows, 1 MHz", Case{.freq_mhz = 1, .k_factor = 1.333333}, DistanceRange{1, 1, 10000}},
       {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 1, 1000}, Accuracy::standard, true},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 50, 1500}, Accuracy::exact, true},
-      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 0.5, 300}},
+      {"fault at 4.5e10 km", Case{}, DistanceRange{1e8, 1e8, 1e11}},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}},
   };
   for (const Example& e : examples) {

@@ -47,8 +47,8 @@ TEST(EngineRows, TablesEndedByAFaultOrAStopEndAtTheConsolesDistance) {
     const char* name;
     const char* typed;
   } sessions[] = {
-      // A ground below free space (permittivity 0.01411): an overflow at 78 km.
-      {"overflow", "X\n26.49\n1\n1\n4\n1.117e-05\n0.01411\n0\n0\n1,7,300\n3\n"},
+      // The start-up case: an overflow at 5e10 km.
+      {"overflow", "X\n/\n/\n/\n/\n/\n/\n/\n/\n1e10,1e10,1e11\n3\n"},
       // 1000 km + 0.00001 km rounds back to 1000 km: one row and the line that says so.
       {"distance stalls", "T\n/\n/\n/\n/\n/\n/\n/\n/\n1000,0.00001,1001\n3\n"},
       // A higher antenna at 10 km over a poor ground at 0.65 MHz: the residue

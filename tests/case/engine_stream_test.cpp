@@ -43,7 +43,7 @@ TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
       {"start-up case", Case{}, DistanceRange{}, Accuracy::standard},
       {"every method, 1 MHz", Case{.freq_mhz = 1, .h_upper_m = 3000}, DistanceRange{1, 37, 4000}, Accuracy::standard},
       {"diagnostic lines", testing::series_lines_case(), DistanceRange{1, 7, 300}, Accuracy::standard},
-      {"fault at 78 km", testing::overflowing_ground_case(), DistanceRange{1, 7, 300}, Accuracy::standard},
+      {"fault at 5e10 km", Case{}, testing::overflowing_range, Accuracy::standard},
       {"distance stalls", Case{}, DistanceRange{1000, 0.00001, 1001}, Accuracy::standard},
       {"exact", Case{.freq_mhz = 1}, DistanceRange{100, 300, 1500}, Accuracy::exact},
   };
@@ -59,9 +59,7 @@ TEST(EngineStream, GivesTheRowsAndTheEndOfTable) {
   }
   // A list of distances, a fault among them.
   Engine whole_engine, streaming_engine;
-  whole_engine.new_case(testing::overflowing_ground_case());
-  streaming_engine.new_case(testing::overflowing_ground_case());
-  const std::vector<double> d_km{50, 10, 71, 78, 300};
+  const std::vector<double> d_km{50, 10, 4e10, 5e10, 300};
   Streamed s;
   s.end = streaming_engine.table(d_km, [&](Row&& row) { s.rows.push_back(std::move(row)); });
   expect_same(whole_engine.table(d_km), s, "list with a fault");

@@ -36,7 +36,7 @@ TEST(Engine, DefaultCaseGivesTheStartUpTable) {
   }
 }
 
-TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
+TEST(Engine, RefusesWhatTheDialogRejectsAndNoGroundNamingQuantityAndValue) {
   struct Refused {
     const char* name;
     Case c;
@@ -55,7 +55,15 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
        "polarisation must be 1 (vertical) or 2 (horizontal), got 3", "polarisation"},
       {"k factor", with([](Case& c) { c.k_factor = 0; }), "k factor must be > 0, got 0", "k_factor"},
       {"conductivity", with([](Case& c) { c.sigma_sm = -1; }), "conductivity must be > 0 S/m, got -1", "sigma_sm"},
-      {"permittivity", with([](Case& c) { c.eps_r = 0; }), "relative permittivity must be > 0, got 0", "eps_r"},
+      {"permittivity", with([](Case& c) { c.eps_r = 0; }),
+       "relative permittivity must be >= 1 (no ground is less permittive than free space), got 0", "eps_r"},
+      // The dialog takes it; the engine does not: no ground lies below free space.
+      {"permittivity below 1", with([](Case& c) { c.eps_r = 0.1; }),
+       "relative permittivity must be >= 1 (no ground is less permittive than free space), got 0.1", "eps_r"},
+      // The float just below 1 (1 - 2^-24).
+      {"permittivity 1 - 2^-24", with([](Case& c) { c.eps_r = 0x1.fffffep-1; }),
+       "relative permittivity must be >= 1 (no ground is less permittive than free space), got 0.9999999403953552",
+       "eps_r"},
       {"lower height", with([](Case& c) { c.h_lower_m = -1; }), "lower antenna height must be >= 0 m, got -1",
        "h_lower_m"},
       {"heights ordered", with([](Case& c) { c.h_lower_m = 30, c.h_upper_m = 10; }),
@@ -77,6 +85,8 @@ TEST(Engine, RefusesWhatTheDialogRejectsNamingQuantityAndValue) {
     }
     EXPECT_EQ(engine.current_case().freq_mhz, 10.0) << r.name << ": the held case changed";
   }
+  // Free space itself is the edge of the grounds, and taken.
+  EXPECT_NO_THROW(Engine().new_case(with([](Case& c) { c.eps_r = 1; })));
   Engine engine;
   EXPECT_THROW(engine.table(DistanceRange{0, 10, 100}), InvalidInput);
   EXPECT_THROW(engine.table(DistanceRange{10, -1, 100}), InvalidInput);
@@ -127,19 +137,18 @@ TEST(Engine, NewHeightsAreCheckedAndKeepTheCase) {
   EXPECT_EQ(engine.current_case().h_upper_m, 100.0);
 }
 
-// A ground below free space overflows at 78 km, where the console program
-// stops with its fault report: the table keeps the rows before that distance,
-// names the fault, and the engine goes on with the next table.
+// A path of 5e10 km overflows, where the console program stops with its
+// fault report: the table keeps the rows before that distance, names the
+// fault, and the engine goes on with the next table.
 TEST(Engine, FaultEndsTheTableKeepingTheRowsBeforeIt) {
   Engine engine;
-  engine.new_case(testing::overflowing_ground_case());
-  const Table table = engine.table(DistanceRange{1, 7, 300});
+  const Table table = engine.table(testing::overflowing_range);
   EXPECT_EQ(table.status, TableStatus::arithmetic_fault);
   EXPECT_EQ(table.fault, "overflow");
-  EXPECT_EQ(table.fault_d_km, 78.0);
-  ASSERT_EQ(table.rows.size(), 11u);
-  EXPECT_EQ(table.rows.back().d_km, 71.0);
-  const Table again = engine.table(DistanceRange{1, 7, 71});
+  EXPECT_EQ(table.fault_d_km, 5e10f);
+  ASSERT_EQ(table.rows.size(), 4u);
+  EXPECT_EQ(table.rows.back().d_km, 4e10f);
+  const Table again = engine.table(DistanceRange{1e10, 1e10, 4.5e10});
   EXPECT_EQ(again.status, TableStatus::complete);
   EXPECT_TRUE(again.rows == table.rows);
 }

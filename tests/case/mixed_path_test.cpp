@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/engine_cases.hpp"
 #include "terra/grounds.hpp"
 
 namespace terra {
@@ -158,16 +159,15 @@ TEST(MixedPath, FieldRecoversOverTheSeaAfterTheCoast) {
   }
 }
 
-// A ground below free space (permittivity 0.01411) overflows at 78 km: as
-// one section it ends the mixed table where its own table ends; after a
-// section of sea, the sums that need it end the table at the first distance
-// whose reverse sum reaches it.
+// The start-up ground overflows at 5e10 km (sea at 5.7e10 km): as one
+// section it ends the mixed table where its own table ends; after a section
+// of sea, the sums that need it end the table at the first distance whose
+// reverse sum reaches it.
 TEST(MixedPath, AFaultOfAGroundEndsTheTableWithTheRowsBeforeIt) {
   Engine engine;
-  Case c = at(26.49);
-  c.k_factor = 4;
-  const PathSection faulty{1.117e-05, 0.01411, 300};
-  const DistanceRange range{1, 7, 300};
+  const Case c = at(10);
+  const PathSection faulty{0.01, 10, 1e11};
+  const DistanceRange range = testing::overflowing_range;
   const PathSection alone[] = {faulty};
   const MixedPathTable mixed = mixed_path_table(engine, c, alone, range);
   engine.new_case(with_ground_of(c, faulty));
@@ -179,7 +179,7 @@ TEST(MixedPath, AFaultOfAGroundEndsTheTableWithTheRowsBeforeIt) {
   ASSERT_EQ(mixed.rows.size(), table.rows.size());
   EXPECT_EQ(mixed.rows.back().e_dbu, table.rows.back().e_dbu);
 
-  const PathSection sea_first[] = {section("sea", 50), {faulty.sigma_sm, faulty.eps_r, 250}};
+  const PathSection sea_first[] = {section("sea", 1e10), {faulty.sigma_sm, faulty.eps_r, 9e10}};
   const MixedPathTable after_sea = mixed_path_table(engine, c, sea_first, range);
   EXPECT_EQ(after_sea.status, TableStatus::arithmetic_fault);
   EXPECT_FALSE(after_sea.rows.empty());

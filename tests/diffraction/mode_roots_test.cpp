@@ -89,5 +89,32 @@ TEST(ModeRoots, RoundsWhereTheArithmeticModelStores) {
   }
 }
 
+// q near the negative real axis and far from 0 (grounds the dialog takes,
+// of permittivity below 1, vertical) asks for 16 (|q^2/t'| + 2) steps, tens
+// of millions to billions, whose half steps soon fall below half an ulp of
+// the abscissa and then of the root. The steps stop there, at the root that
+// all of them give, bit for bit (the value of the loop run to its last step).
+TEST(ModeRoots, StopsWhereTheStepsNoLongerMoveTheRoot) {
+  struct Row {
+    const char* name;
+    Complex q;
+    int32_t steps;  // of N
+    Complex t;
+  } rows[] = {
+      {"30 MHz, permittivity 0.1, 1e-6 S/m: N = 22 449 264", {-0x1.2ae482p+10f, -0x1.e49b04p+2f}, 11235063,
+       {0x1.23b49cp+0f, -0x1.02b4b8p+1f}},
+      {"10 MHz, permittivity 0.01, 1e-6 S/m: N = 1 149 958 176", {-0x1.072296p+13f, -0x1.7ce3fcp+10f}, 11247304,
+       {0x1.176feep+0f, -0x1.fe60f4p+0f}},
+  };
+  for (const Row& row : rows) {
+    Complex t;
+    EXPECT_EQ(mode_roots(0, row.q, t), row.steps) << row.name;
+    EXPECT_EQ(t, row.t) << row.name << ": " << t.re << " " << t.im;
+  }
+  // Where every step moves the root, all of them are taken.
+  Complex t;
+  EXPECT_EQ(mode_roots(0, Complex{2.0f, -1.0f}, t), 80);
+}
+
 }  // namespace
 }  // namespace terra

@@ -119,5 +119,15 @@ TEST(ExactAttenuation, ChoiceAndKeptWork) {
   EXPECT_EQ(low.representation, expected.representation);
 }
 
+// An antenna at 1000 km at 10^5 MHz, far beyond the stated range: its real
+// axis would need 1e8 panels (hundreds of GB of nodes, hours of work). The
+// integral gives no value and says so at once, and so does the row.
+TEST(ExactAttenuation, IntegralBeyondItsPanelLimitHasNoValue) {
+  ExactAttenuation a(sphere_case(1e5, true, 1, 0.01, 10));
+  a.set_heights(0, 1e6);
+  EXPECT_EQ(a.integral(10).relative_error, no_digit_known);
+  EXPECT_GE(a.at(10).relative_error, 1);
+}
+
 }  // namespace
 }  // namespace terra::exact

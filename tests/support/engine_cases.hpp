@@ -4,16 +4,10 @@
 
 namespace terra::testing {
 
-// A ground below free space: the table overflows at 78 km, where the console
-// program stops with its fault report.
-inline Case overflowing_ground_case() {
-  Case c;
-  c.freq_mhz = 26.49;
-  c.k_factor = 4;
-  c.sigma_sm = 1.117e-05;
-  c.eps_r = 0.01411;
-  return c;
-}
+// The start-up case over paths of tens of millions of earth circumferences:
+// the table of overflowing_range overflows at 5e10 km, where the console
+// program stops with its fault report, after four rows.
+inline const DistanceRange overflowing_range{1e10, 1e10, 1e11};
 
 // A higher antenna at 10 km over a poor ground: diagnostic lines of the
 // residue series above some rows.

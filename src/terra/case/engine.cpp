@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -78,22 +77,10 @@ bool same_case_quantities(const CaseInputs& a, int32_t ipol_a, const CaseInputs&
          same_bits(a.k_factor, b.k_factor) && same_bits(a.sigma_sm, b.sigma_sm) && same_bits(a.eps_r, b.eps_r);
 }
 
-// The rows a distance range is likely to give, to hold them in one
-// allocation: (last - first) / step + 1, and none beyond a cap, so that a
-// range whose increment stalls the stored distance reserves nothing absurd.
-std::size_t expected_rows(const Range& range) {
-  constexpr Ext most_reserved = 1 << 20;
-  const Ext count = (range.last - range.first) / range.step + 1;
-  return count >= 1 ? static_cast<std::size_t>(std::min(count, most_reserved)) : 1;
-}
-
-// The whole table of a table handed over a row at a time, watched after each
-// row. Rows are large: held in one allocation, a table of ten thousand costs
-// no copies and a third of the fresh pages of a growing vector.
+// The whole table of a table handed over a row at a time, watched after each row.
 template <class StreamTable>
-Table collected(std::size_t expected_rows, const RowWatch& watch, StreamTable&& stream_table) {
+Table collected(const RowWatch& watch, StreamTable&& stream_table) {
   Table table;
-  table.rows.reserve(expected_rows);
   TableEnd end = stream_table([&](Row&& row) {
     table.rows.push_back(std::move(row));
     if (watch) watch();
@@ -216,7 +203,8 @@ void Engine::new_case(const Case& c) {
   if (!valid_polarisation(ipol)) refuse({"polarisation", "polarisation"}, "1 (vertical) or 2 (horizontal)", ipol);
   in.k_factor = checked(c.k_factor, {"k_factor", "k factor"}, "> 0", valid_k_factor);
   in.sigma_sm = checked(c.sigma_sm, {"sigma_sm", "conductivity"}, "> 0 S/m", valid_conductivity);
-  in.eps_r = checked(c.eps_r, {"eps_r", "relative permittivity"}, "> 0", valid_permittivity);
+  in.eps_r = checked(c.eps_r, {"eps_r", "relative permittivity"},
+                     ">= 1 (no ground is less permittive than free space)", valid_ground_permittivity);
   const Heights heights = checked_heights(c.h_lower_m, c.h_upper_m);
   in.h_lower_m = heights.lower;
   in.h_upper_m = heights.upper;
@@ -312,14 +300,11 @@ TableEnd Engine::table(std::span<const double> d_km, const RowSink& take_row, Ac
 }
 
 Table Engine::table(const DistanceRange& range, const RowWatch& watch, Accuracy accuracy) {
-  const ModelFloatingPoint model;
-  const Range checked = checked_range(range);
-  return collected(expected_rows(checked), watch,
-                   [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
+  return collected(watch, [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
 }
 
 Table Engine::table(std::span<const double> d_km, const RowWatch& watch, Accuracy accuracy) {
-  return collected(d_km.size(), watch, [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
+  return collected(watch, [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
 }
 
 Table Engine::table(const DistanceRange& range, Accuracy accuracy) { return table(range, RowWatch{}, accuracy); }

@@ -70,20 +70,14 @@ void Console::write(const Format& format, std::initializer_list<Value> values) {
   if (buffer_.size() >= flush_threshold) flush();
 }
 
-// The record is laid on a blank background written in whole blocks (a few
-// wide stores); each field then writes its text over its columns.
+// The record is laid on blanks; each field then writes its text over its
+// columns.
 char* Console::open_fixed_record(std::size_t length) {
-  constexpr std::size_t blank_block = 32;
-  static constexpr std::array<char, blank_block> blanks = [] {
-    std::array<char, blank_block> block{};
-    block.fill(' ');
-    return block;
-  }();
   // The carriage control of a fixed record is a blank: an open line ends.
-  char* const line = buffer_.room(line_end.size() + length + blank_block);
+  char* const line = buffer_.room(line_end.size() + length);
   if (line_open_) std::memcpy(line, line_end.data(), line_end.size());
   char* const start = line_open_ ? line + line_end.size() : line;
-  for (std::size_t i = 0; i < length; i += blank_block) std::memcpy(start + i, blanks.data(), blank_block);
+  std::memset(start, ' ', length);
   return start;
 }
 

@@ -90,9 +90,8 @@ class Console final : public DiagnosticSink, private CharacterSource {
 
  private:
   void show_record(const std::string& record);
-  // A fixed record of length characters: its line opened on blanks, which
-  // may run on past its end into room asked for but not kept, and ended
-  // where its last field ends.
+  // A fixed record of length characters: its line opened on blanks and
+  // ended where its last field ends.
   char* open_fixed_record(std::size_t length);
   void close_fixed_record(const char* end);
   // One field after the columns before it, which end at at; returns where

@@ -17,9 +17,6 @@ constexpr std::array<uint64_t, pow5_limit + 1> pow5 = [] {
   return table;
 }();
 
-// 5^17 < 2^40: a 24-bit significand times 5^scale fits in 64 bits up to here.
-constexpr int narrow_scale_limit = 17;
-
 // A 192-bit unsigned integer, least significant word first: wide enough for
 // a 24-bit significand times 5^54.
 struct Wide {
@@ -42,10 +39,8 @@ uint64_t shift_right(const Wide& n, int shift) {
   return result;
 }
 
-}  // namespace
-
-// 10^scale is split into 5^scale x 2^scale so that only the power of five is
-// multiplied out.
+// floor(significand x 2^binary_exp x 10^scale), exactly. 10^scale is split
+// into 5^scale x 2^scale so that only the power of five is multiplied out.
 uint64_t scaled_floor(uint32_t significand, int binary_exp, int scale) {
   if (scale < 0) {
     // Values of 10^8 and above: the binary exponent is then at least -scale,
@@ -55,15 +50,35 @@ uint64_t scaled_floor(uint32_t significand, int binary_exp, int scale) {
     const u128 dividend = static_cast<u128>(significand) << (binary_exp - q);
     return static_cast<uint64_t>(dividend / divisor);
   }
-  const int shift = binary_exp + scale;
-  if (scale <= narrow_scale_limit) {
-    // The common case: the product fits in 64 bits.
-    const uint64_t product = significand * pow5[scale];
-    return shift >= 0 ? product << shift : product >> -shift;
-  }
   const int first = scale <= pow5_limit ? scale : pow5_limit;
   const Wide product = multiply(static_cast<u128>(significand) * pow5[first], pow5[scale - first]);
-  return shift_right(product, -shift);  // tiny values: the shift is always to the right
+  const int shift = binary_exp + scale;
+  if (shift >= 0) return product.word[0] << shift;  // small values times a power of ten: no overflow
+  return shift_right(product, -shift);
+}
+
+}  // namespace
+
+DecimalDigits exact_decimal(float value) {
+  constexpr uint32_t ten_pow_held = 100'000'000;  // 10^8: one digit more than held
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t biased = (bits >> 23) & 0xffu;
+  const uint32_t fraction = bits & 0x7fffffu;
+  const uint32_t significand = biased == 0 ? fraction : fraction | 0x800000u;
+  const int binary_exp = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+  if (significand == 0) return {0, 0, false};
+
+  // |v| lies in [2^(top-1), 2^top); floor((top-1) log10 2) + 1 is then the
+  // decimal exponent or one below it. 78913 / 2^18 is log10 2 to 7 digits,
+  // exact enough over the float exponents.
+  const int top = std::bit_width(significand) + binary_exp;
+  int exponent = (((top - 1) * 78913) >> 18) + 1;
+  uint64_t leading = scaled_floor(significand, binary_exp, decimal_digits_held - exponent);
+  if (leading >= ten_pow_held) {
+    leading /= 10;  // floor(floor(x) / 10) = floor(x / 10): still exact
+    ++exponent;
+  }
+  return {static_cast<uint32_t>(leading), exponent, (bits >> 31) != 0};
 }
 
 }  // namespace terra::console

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "terra/console/decimal.hpp"
 
@@ -30,16 +29,6 @@ inline constexpr std::array<uint64_t, max_decimals + 2> pow5 = {1,     5,      2
 inline constexpr std::array<uint32_t, max_decimals + 2> pow10 = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// "00", "01", ..., "99": the digits of a number below 100, two at a time.
-inline constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // Whether Fw.d shows every digit of value this way (never for an infinity
 // or a NaN, which fail the comparison).
 inline bool applies(float value, int decimals) {
@@ -58,49 +47,23 @@ inline uint32_t floor_times_power_of_ten(float magnitude, int power) {
   return shift > -64 ? static_cast<uint32_t>(product >> -shift) : 0;
 }
 
-// The number of decimal digits of n < 10^8 (0 for n = 0): bit_width(n)
-// log10(2), by 1233 / 2^12, is the count or one below it.
+// The number of decimal digits of n (0 for n = 0).
 inline int decimal_length(uint32_t n) {
-  const int estimate = (std::bit_width(n) * 1233) >> 12;
-  return estimate + (n >= pow10[estimate] ? 1 : 0);
+  int length = 0;
+  for (; n > 0; n /= 10) ++length;
+  return length;
 }
 
-// Writes the digits of n > 0 leftwards, two at a time, ending before at;
+// Writes the digits of n leftwards (none for n = 0), ending before at;
 // returns where they start.
 inline char* put_number(char* at, uint32_t n) {
-  for (; n >= 100; n /= 100) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * (n % 100)], 2);
-  }
-  if (n >= 10) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * n], 2);
-  } else if (n > 0) {
-    *--at = static_cast<char>('0' + n);
-  }
+  for (; n > 0; n /= 10) *--at = static_cast<char>('0' + n % 10);
   return at;
 }
 
-// The d decimals of shown, leftwards from at, with D = d known to the
-// compiler so that the divisions are by constants.
-template <int D>
-char* put_decimals(char* at, uint32_t& shown) {
-  if constexpr (D >= 2) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * (shown % 100)], 2);
-    shown /= 100;
-    return put_decimals<D - 2>(at, shown);
-  } else if constexpr (D == 1) {
-    *--at = static_cast<char>('0' + shown % 10);
-    shown /= 10;
-  }
-  return at;
-}
-
-// The same for d known only at run time: the case of each D in turn.
-template <int... D>
-char* put_decimals(char* at, uint32_t& shown, int decimals, std::integer_sequence<int, D...>) {
-  static_cast<void>(((decimals == D ? (at = put_decimals<D>(at, shown), true) : false) || ...));
+// The d decimals of shown, leftwards from at; shown keeps its whole part.
+inline char* put_decimals(char* at, uint32_t& shown, int decimals) {
+  for (; decimals > 0; --decimals, shown /= 10) *--at = static_cast<char>('0' + shown % 10);
   return at;
 }
 
@@ -132,7 +95,7 @@ void put_fixed(char* field, const DecimalDigits& value, int width, int decimals)
   const bool lone_zero = whole_digits == 0 && decimals == 0;
   const int length = (negative ? 1 : 0) + (lone_zero ? 1 : 0) + whole_digits + 1 + decimals;
   if (length > width) return put_unshowable(field, width);
-  char* at = put_decimals(field + width, shown, decimals, std::make_integer_sequence<int, max_decimals + 1>{});
+  char* at = put_decimals(field + width, shown, decimals);
   *--at = '.';
   at = put_number(at, shown);
   if (lone_zero) *--at = '0';

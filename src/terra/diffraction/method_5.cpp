@@ -1,7 +1,6 @@
 #include "terra/diffraction/method_5.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <memory>
@@ -35,28 +34,9 @@ const console::Format extended_root_failed{
 
 bool is_zero(const Complex& z) { return z.re == 0.0f && z.im == 0.0f; }
 
-bool same_bits(const Complex& a, const Complex& b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 // Whether the series may stop after term: |term / sum| < 0.001, the complex
-// quotient formed and its modulus taken. Nearly every term lies far from the
-// limit, on one side or the other: |term|^2 against 0.001^2 |sum|^2 settles
-// those without a quotient. The squares of stored components are exact in
-// double precision and their sums round once there, and a margin of 1e-9
-// either side lies far beyond the few units of 2^-53 by which those sums, and
-// of 2^-64 by which the computed |term / sum|, can differ from the exact
-// values: so the answer is always the quotient's. Double precision keeps
-// this test off the x87 unit, which the series' other work already fills.
+// quotient formed and its modulus taken.
 bool term_below_limit(const Complex& term, const Complex& sum) {
-  constexpr double limit_squared = double{relative_term_limit} * double{relative_term_limit};
-  constexpr double above_limit_squared = limit_squared * (1 + 1e-9);
-  constexpr double below_limit_squared = limit_squared * (1 - 1e-9);
-  const double t_re = term.re, t_im = term.im, s_re = sum.re, s_im = sum.im;
-  const double term_squared = t_re * t_re + t_im * t_im;
-  const double sum_squared = s_re * s_re + s_im * s_im;
-  if (term_squared > above_limit_squared * sum_squared) return false;
-  if (term_squared < below_limit_squared * sum_squared) return true;
   return abs(CExt(term) / CExt(sum)) < relative_term_limit;
 }
 
@@ -112,10 +92,7 @@ void build_mode(int i, bool refine, const NormParams& norm, Method5Cache& c, Air
 // combined as one integer.
 inline Complex mode_term(Method5Cache& c, int i, Real x) {
   const Complex& t = c.root[i];
-  // The product of two floats, exact in the extended format and rounded once
-  // at its store, is the single-precision product: the SSE unit forms it.
-  const float x_f = x.value();
-  const Complex phase{x_f * t.im, -(x_f * t.re)};
+  const Complex phase{x * t.im, -(x * t.re)};
   const Split e = cexp_split(phase);
   return (CExt(c.factor[i]) * CExt(e.mantissa)) * c.term_scale[i].at(static_cast<int64_t>(c.n_factor[i]) + e.exponent);
 }

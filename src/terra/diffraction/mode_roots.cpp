@@ -1,6 +1,7 @@
 #include "terra/diffraction/mode_roots.hpp"
 
 #include <array>
+#include <cstdint>
 
 #include "terra/numeric/convert.hpp"
 
@@ -52,7 +53,7 @@ Real asymptotic_zero(int32_t s, int32_t offset, Ext corr) {
 
 }  // namespace
 
-void mode_roots(int32_t s, const Complex& q, Complex& t) {
+int32_t mode_roots(int32_t s, const Complex& q, Complex& t) {
   const Complex q2 = CExt(q) * CExt(q);
 
   // Start points: tau' a root of w' (q = 0), tau a root of w (q = infinity).
@@ -93,9 +94,14 @@ void mode_roots(int32_t s, const Complex& q, Complex& t) {
   }
 
   // Runge-Kutta; the abscissa v advances by half steps, rounded after each.
+  // A step is a function of t and v alone: once it leaves both as they were
+  // (with N in the hundreds of millions, q near the negative real axis, h/2
+  // falls below half an ulp of v and the step below half an ulp of t), every
+  // step after it does too, and the steps left are skipped.
   const CExt half_h = CExt(h) / 2.0;
   Complex v;
   for (int32_t step = 0; step < n; ++step) {
+    const Complex t_before = t, v_before = v;
     const Complex k1 = CExt(mode_root_slope(form, t, v)) * CExt(h);
     v = CExt(v) + half_h;
     const Complex t2 = CExt(t) + CExt(k1) / 2.0;
@@ -106,7 +112,9 @@ void mode_roots(int32_t s, const Complex& q, Complex& t) {
     const Complex t4 = CExt(t) + CExt(k3);
     const Complex k4 = CExt(mode_root_slope(form, t4, v)) * CExt(h);
     t = CExt(t) + ((2.0 * CExt(k3) + CExt(k4)) + (2.0 * CExt(k2) + CExt(k1))) / 6.0;
+    if (same_bits(t, t_before) && same_bits(v, v_before)) return step + 1;
   }
+  return n;
 }
 
 }  // namespace terra

@@ -14,6 +14,8 @@ namespace terra {
 // far the root has to move. The start points are the zeros -a'_k of Ai' and
 // -a_k of Ai rotated by e^(-i pi/3): tabulated for the first eleven modes,
 // from the asymptotic expansions of the zeros beyond. q must be nonzero.
-void mode_roots(int32_t s, const Complex& q, Complex& t);
+// Returns the steps computed: N, or fewer where a step has left the root and
+// the abscissa exactly as they were, so that the steps left would too.
+int32_t mode_roots(int32_t s, const Complex& q, Complex& t);
 
 }  // namespace terra

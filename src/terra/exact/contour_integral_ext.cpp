@@ -16,6 +16,12 @@ constexpr Ext pole_clearance = 0.8L;  // no panel is wider than this fraction of
 constexpr Ext ray_decay_to_end = 40.0L;   // a ray ends beyond X s = 40 (e^-40 of its start)...
 constexpr Ext negligible_panel = 1e-22L;  // ...once a panel adds less than this fraction of its sum
 constexpr int32_t ray_panel_limit = 400;
+// Nor more panels on the real axis than this: ten times what any case of the
+// stated range needs (979, at 30 MHz, k 4, both antennas at 20 km), 45 MB of
+// nodes. Their count grows as (y_upper + 2^deepest_level)^(3/2), without
+// bound beyond the range (1e8 for an antenna at 1000 km at 10^5 MHz); a
+// segment that would need more leaves the integral without a value.
+constexpr int32_t segment_panel_limit = 10000;
 constexpr Ext ray_reach_limit = 1e7L;  // nor beyond |t| of about 10^7, where the Airy-type phases near 10^11
 constexpr Ext saddle_margin = 1.5L;  // c_L at 1.5 times the reflected ray's saddle distance, plus...
 constexpr Ext saddle_offset = 2.0L;  // ...a little, for the curvature of the phase near the origin
@@ -47,6 +53,7 @@ void ContourIntegralExt::set_heights(Ext y_upper, Ext y_lower) {
   right_end_ = std::max(first_root_.re, y_upper);
   segment_end_ = right_end_;
   segment_.clear();
+  segment_panels_ = 0;
   left_rays_.clear();
   x_limit_ = sqrtl(y_upper) + sqrtl(y_lower) + x_margin;
   right_ray_ = Ray{{right_end_, 0}, ray_in, true, panel_phase / wave_number(right_end_), {0}, {}};
@@ -105,7 +112,8 @@ void ContourIntegralExt::extend(Ray& ray) {
 // of the ladder -2, -4, -8, ... to the next, so that any c_L of the ladder
 // is a stretch's end. A stretch's panels are as narrow as its largest wave
 // number asks (found on a grid of samples) and as the distance to t_1 allows.
-void ContourIntegralExt::extend_segment(Ext left) {
+// False where the segment would pass segment_panel_limit before left.
+bool ContourIntegralExt::extend_segment(Ext left) {
   while (segment_end_ > left) {
     Stretch s;
     s.right = segment_end_;
@@ -116,7 +124,10 @@ void ContourIntegralExt::extend_segment(Ext left) {
       kappa = std::max(kappa, wave_number(s.right - length * i / wave_number_samples));
     const Ext nearest = std::clamp(first_root_.re, s.left, s.right);
     const Ext width = std::min(panel_phase / kappa, pole_clearance * abs(CExt{nearest, 0} - first_root_));
-    const auto count = static_cast<int32_t>(ceill(length / width));
+    const Ext panels = ceill(length / width);
+    if (!(segment_panels_ + panels <= segment_panel_limit)) return false;
+    const auto count = static_cast<int32_t>(panels);
+    segment_panels_ += count;
     s.half = length / (2 * count);
     for (int32_t j = 0; j < count; ++j) {
       s.panels.push_back(panel({s.right - 2 * j * s.half, 0}, {s.right - 2 * (j + 1) * s.half, 0}));
@@ -134,6 +145,7 @@ void ContourIntegralExt::extend_segment(Ext left) {
     segment_end_ = s.left;
     segment_.push_back(std::move(s));
   }
+  return true;
 }
 
 // The outgoing ray of X: from Re t_1 when both antennas are on the ground
@@ -217,7 +229,7 @@ Estimate ContourIntegralExt::attenuation(Ext x) {
   Sums total = sum_ray(right_ray_, x);
   Ray& out = left_ray(x);
   const Ext left = out.origin.re;
-  extend_segment(left);
+  if (!extend_segment(left)) return {{}, no_digit_known};
   for (std::size_t i = 0; i < segment_.size() && segment_[i].left >= left; ++i) total.add(sum_stretch(segment_[i], x));
   total.add(sum_ray(out, x));
   if (total.error >= no_digit_known) return {{}, no_digit_known};

@@ -31,7 +31,9 @@ namespace terra::exact {
 // on the real axis. The error estimate is the
 // Kronrod-Gauss difference of each panel (in the customary form
 // (200 |K - G|)^(3/2)), the rounding of every node value, and what the last
-// panel of a ray leaves out.
+// panel of a ray leaves out. A real axis that would need more panels than
+// the stated range asks by far (antennas of hundreds of km, frequencies of
+// thousands of MHz) gives no value, with the estimate no_digit_known.
 class ContourIntegralExt {
  public:
   // m = (k a/2)^(1/3) of the case bounds how far left c_L may go: to the
@@ -81,7 +83,7 @@ class ContourIntegralExt {
   Panel panel(const CExt& from, const CExt& to) const;
   void extend(Ray& ray);
   Ext wave_number(Ext t) const;
-  void extend_segment(Ext left);
+  bool extend_segment(Ext left);
   Ray& left_ray(Ext x);
   Sums sum_panel(const Panel& p, Ext x) const;
   Sums sum_stretch(const Stretch& s, Ext x) const;
@@ -94,6 +96,7 @@ class ContourIntegralExt {
   Ext x_limit_ = 0;  // the largest X the real axis's panels resolve
   Ray right_ray_;
   std::vector<Stretch> segment_;  // from right_end_ leftwards to segment_end_, each ending at a ladder point
+  int32_t segment_panels_ = 0;    // panels of segment_
   std::map<int32_t, Ray> left_rays_;  // by their start -2^level (level -1: no segment)
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "terra/numeric/real.hpp"
 
 namespace terra {
@@ -25,6 +28,11 @@ struct Complex {
   constexpr operator CExt() const { return {re, im}; }
   friend constexpr bool operator==(const Complex&, const Complex&) = default;
 };
+
+// Whether two stored values are the same bits (a zero's sign included).
+inline bool same_bits(const Complex& a, const Complex& b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 constexpr CExt operator+(const CExt& a, const CExt& b) { return {a.re + b.re, a.im + b.im}; }
 constexpr CExt operator-(const CExt& a, const CExt& b) { return {a.re - b.re, a.im - b.im}; }

@@ -38,6 +38,14 @@ ModelFloatingPoint::~ModelFloatingPoint() {
   asm volatile("ldmxcsr %0" : : "m"(caller_mxcsr_));
 }
 
+std::optional<Fault> ModelFloatingPoint::raised() {
+  const int flags = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  if (flags & FE_INVALID) return Fault::invalid_operation;
+  if (flags & FE_DIVBYZERO) return Fault::division_by_zero;
+  if (flags & FE_OVERFLOW) return Fault::overflow;
+  return std::nullopt;
+}
+
 // Within the model's environment every trap is masked, so that no flag can
 // be pending: fnclex and the SSE flags cleared in MXCSR are feclearexcept
 // without its round trip through the x87 environment.

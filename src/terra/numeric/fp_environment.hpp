@@ -24,20 +24,7 @@ class ModelFloatingPoint {
 
   // The fault flagged since the start or the last clear(), if any; an invalid
   // operation is named before a division by zero, that before an overflow.
-  // Inline: a table checks three times a row, and the call would cost as
-  // much as reading the two status registers. The memory clobber keeps the
-  // reads where they stand among the stores of what was computed.
-  static std::optional<Fault> raised() {
-    uint16_t x87_status;
-    uint32_t mxcsr;
-    asm volatile("fnstsw %0" : "=m"(x87_status) : : "memory");
-    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    const unsigned flags = (x87_status | mxcsr) & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    if (flags == 0) return std::nullopt;
-    if (flags & FE_INVALID) return Fault::invalid_operation;
-    if (flags & FE_DIVBYZERO) return Fault::division_by_zero;
-    return Fault::overflow;
-  }
+  static std::optional<Fault> raised();
   static void clear();
 
  private:
