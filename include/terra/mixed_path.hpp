@@ -43,6 +43,9 @@ struct MixedPathTable {
   std::vector<std::string> stop_lines;  // as Table::stop_lines
 };
 
+// Each call here, as each of the engine's, leaves the caller's floating-point
+// environment as it found it and computes in the engine's own.
+
 // The end of each section, as distances from the transmitter (stored in
 // single precision, as the engine stores every distance).
 std::vector<double> section_ends_km(std::span<const PathSection> sections);
@@ -51,15 +54,17 @@ std::vector<double> section_ends_km(std::span<const PathSection> sections);
 // (0, path length]) and at the end of every section, in ascending order.
 // The case gives everything but the ground, which the sections give; each
 // ground's homogeneous table is one table of the engine over the distances
-// that the sums need. Throws InvalidInput for an empty path, a section
+// that the sums need. watch is called after each of those rows and after
+// each distance's terms and sums: an exception from it ends the mixed table
+// and is thrown on. Throws InvalidInput for an empty path, a section
 // length <= 0, a distance <= 0 or beyond the end of the path, or a case
 // the engine refuses.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                std::span<const double> d_km);
+                                std::span<const double> d_km, const RowWatch& watch = {});
 
 // The same at the distances of a range, as a table walks them (and at the
 // end of every section). The range is checked as the engine's table checks it.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                const DistanceRange& range);
+                                const DistanceRange& range, const RowWatch& watch = {});
 
 }  // namespace terra

@@ -3,7 +3,9 @@
 // The console program's result table as text, for a program that shows the
 // engine's tables as the console shows them. Each function appends its lines
 // to out, each line as the console prints it (without the carriage-control
-// column of its record) and ended by a line feed.
+// column of its record) and ended by a line feed. As the engine's calls, each
+// leaves the caller's floating-point environment as it found it, and the
+// text does not depend on it.
 
 #include <optional>
 #include <string>

@@ -117,6 +117,11 @@ struct TableEnd {
 // Receives the rows of a table, one at a time, in the table's order.
 using RowSink = std::function<void(Row&&)>;
 
+// Called after each row of a table held whole, for a caller that may end the
+// table from outside (an interrupt, a deadline): an exception from it ends
+// the table as one from a RowSink does.
+using RowWatch = std::function<void()>;
+
 // A refused input: what() names the quantity, the value and the rule,
 // for example "conductivity must be > 0 S/m, got -1"; field() names the
 // member of Case or DistanceRange that holds the refused value ("sigma_sm"),
@@ -159,6 +164,9 @@ class Engine {
   Table table(const DistanceRange& range, Accuracy accuracy = Accuracy::standard);
   // One table over the given distances (each > 0) in the given order. Throws InvalidInput.
   Table table(std::span<const double> d_km, Accuracy accuracy = Accuracy::standard);
+  // The same tables, with watch called after each row as take_row is below.
+  Table table(const DistanceRange& range, const RowWatch& watch, Accuracy accuracy = Accuracy::standard);
+  Table table(std::span<const double> d_km, const RowWatch& watch, Accuracy accuracy = Accuracy::standard);
 
   // The same tables, handed over a row at a time: take_row gets each row as
   // soon as its distance is computed, exactly the rows that table() returns,

@@ -36,8 +36,9 @@ inline constexpr const char* columns =
     "    fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the\n"
     "    console's diagnostic lines by row index.\n"
     "Every number is the single-precision value that the console program prints, exactly. The\n"
-    "computation runs without the GIL.\n\n"
-    "Raises ValueError for a refused input, naming the quantity, the value and the rule, and\n"
-    "terra.ComputationFault, carrying the rows before it, for a table that a fault ends.";
+    "computation runs without the GIL; Ctrl-C stops it with KeyboardInterrupt.\n\n"
+    "Raises TypeError for an argument of the wrong type, ValueError for a refused value, each\n"
+    "naming the argument or quantity, the value and the rule, and terra.ComputationFault,\n"
+    "carrying the rows before it, for a table that a fault ends.";
 
 }  // namespace terra::python::docs

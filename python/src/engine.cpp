@@ -8,13 +8,15 @@
 #include "bindings.hpp"
 #include "docstrings.hpp"
 #include "results.hpp"
+#include "signal_check.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::python {
 namespace {
 
 // An engine that Python threads may share: each call runs without the GIL,
-// so other threads go on, and one call at a time holds the engine.
+// so other threads go on, and one call at a time holds the engine. Ctrl-C
+// ends a table and leaves the engine its case.
 class SharedEngine {
   template <class Work>
   auto exclusive(Work&& work) {
@@ -30,16 +32,20 @@ class SharedEngine {
   void new_case(const Case& c) {
     exclusive([&] { engine_.new_case(c); });
   }
-  void new_heights(double h_lower_m, double h_upper_m) {
-    exclusive([&] { engine_.new_heights(h_lower_m, h_upper_m); });
+  void new_heights(const Number& h_lower_m, const Number& h_upper_m) {
+    const double lower = number_argument("h_lower_m", h_lower_m.object);
+    const double upper = number_argument("h_upper_m", h_upper_m.object);
+    exclusive([&] { engine_.new_heights(lower, upper); });
   }
-  TableArrays table(const py::object& d_km, const std::string& accuracy) {
-    const Distances distances = distances_argument(d_km);
-    const Accuracy chosen = accuracy_argument(accuracy);
+  TableArrays table(const Distances& distances, Accuracy accuracy) {
+    const RowWatch check_signals = SignalCheck();
     const Table table = exclusive([&] {
-      return std::visit([&](const auto& asked) { return engine_.table(asked, chosen); }, distances);
+      return std::visit([&](const auto& asked) { return engine_.table(asked, check_signals, accuracy); }, distances);
     });
-    return table_result(table, chosen);
+    return table_result(table, accuracy);
+  }
+  TableArrays table(const py::object& d_km, const Text& accuracy) {
+    return table(distances_argument(d_km), accuracy_argument(accuracy));
   }
   Case current_case() {
     return exclusive([&] { return engine_.current_case(); });
@@ -61,18 +67,21 @@ py::tuple start_up_range() {
   return py::make_tuple(range.first_km, range.step_km, range.last_km);
 }
 
-TableArrays table(double freq_mhz, double erp_kw, const py::object& polarisation, double k_factor,
-                 std::optional<double> sigma_sm, std::optional<double> eps_r, const std::optional<std::string>& ground,
-                 double h_lower_m, double h_upper_m, const py::object& d_km, const std::string& accuracy) {
+TableArrays table(const Number& freq_mhz, const Number& erp_kw, const py::object& polarisation, const Number& k_factor,
+                  const OptionalNumber& sigma_sm, const OptionalNumber& eps_r, const OptionalText& ground,
+                  const Number& h_lower_m, const Number& h_upper_m, const py::object& d_km, const Text& accuracy) {
+  const Case c =
+      case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m, h_upper_m);
+  const Distances distances = distances_argument(d_km);
+  const Accuracy chosen = accuracy_argument(accuracy);
   SharedEngine engine;
-  engine.new_case(case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m,
-                                 h_upper_m));
-  return engine.table(d_km, accuracy);
+  engine.new_case(c);
+  return engine.table(distances, chosen);
 }
 
-void new_case(SharedEngine& engine, double freq_mhz, double erp_kw, const py::object& polarisation,
-              double k_factor, std::optional<double> sigma_sm, std::optional<double> eps_r,
-              const std::optional<std::string>& ground, double h_lower_m, double h_upper_m) {
+void new_case(SharedEngine& engine, const Number& freq_mhz, const Number& erp_kw, const py::object& polarisation,
+              const Number& k_factor, const OptionalNumber& sigma_sm, const OptionalNumber& eps_r,
+              const OptionalText& ground, const Number& h_lower_m, const Number& h_upper_m) {
   engine.new_case(
       case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m, h_upper_m));
 }
@@ -113,20 +122,21 @@ void bind_engine(py::module_& module) {
   const std::string new_case_doc =
       std::string("Starts a new case, as the dialog's new-case pass; the engine keeps its case when the\n") +
       "new one is refused.\n\nArguments:\n" + docs::radio + docs::ground + docs::heights + "\n" +
-      "Raises ValueError for a refused input and terra.ComputationFault for a case whose derived\n"
-      "quantities leave the single-precision range.";
+      "Raises TypeError for an argument of the wrong type, ValueError for a refused value and\n"
+      "terra.ComputationFault for a case whose derived quantities leave the single-precision range.";
   std::apply([&](auto... keywords) {
     engine.def("new_case", &new_case, py::arg("freq_mhz"), keywords..., new_case_doc.c_str());
   }, case_keywords());
   engine.def("new_heights", &SharedEngine::new_heights, py::arg("h_lower_m"), py::arg("h_upper_m"),
              "Changes only the antenna heights (m, 0 <= h_lower_m <= h_upper_m), as the dialog's pass of\n"
              "heights and distances: the case and the mode roots of the residue series stay.\n"
-             "Raises ValueError for refused heights.");
+             "Raises TypeError for heights that are not real numbers, ValueError for refused heights.");
   const std::string engine_table_doc = std::string("The table of the held case at a set of distances.\n\n") +
                                        "Arguments:\n" + docs::distances + docs::accuracy +
                                        "\nReturns a terra.Table of " + docs::columns;
-  engine.def("table", &SharedEngine::table, py::arg("d_km") = start_up_range(), py::kw_only(),
-             py::arg("accuracy") = "standard", engine_table_doc.c_str());
+  engine.def("table", py::overload_cast<const py::object&, const Text&>(&SharedEngine::table),
+             py::arg("d_km") = start_up_range(), py::kw_only(), py::arg("accuracy") = "standard",
+             engine_table_doc.c_str());
   engine.def_property_readonly("case", &SharedEngine::current_case, "The held case, a terra.Case.");
 }
 

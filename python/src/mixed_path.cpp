@@ -9,43 +9,60 @@
 #include "bindings.hpp"
 #include "docstrings.hpp"
 #include "results.hpp"
+#include "signal_check.hpp"
 
 namespace terra::python {
 namespace {
 
 // One section: (ground, length_km), the ground a name or a pair
 // (sigma_sm, eps_r); or (sigma_sm, eps_r, length_km).
-PathSection section_argument(const py::handle& section) {
-  const auto refuse = [&] {
-    throw InvalidInput("sections", "a path section is (ground, length_km) or (sigma_sm, eps_r, length_km), got " +
-                       py::repr(section).cast<std::string>());
-  };
-  if (!py::isinstance<py::sequence>(section) || py::isinstance<py::str>(section)) refuse();
+PathSection section_argument(py::handle section) {
+  const std::string rule = "(ground, length_km) or (sigma_sm, eps_r, length_km)";
+  if (!py::isinstance<py::sequence>(section) || py::isinstance<py::str>(section))
+    refuse_type("a path section", "a tuple " + rule, section);
   const auto parts = section.cast<py::sequence>();
-  if (parts.size() == 3) return {parts[0].cast<double>(), parts[1].cast<double>(), parts[2].cast<double>()};
-  if (parts.size() != 2) refuse();
+  if (parts.size() == 3)
+    return {number_argument("a section's sigma_sm", parts[0]), number_argument("a section's eps_r", parts[1]),
+            number_argument("a section's length_km", parts[2])};
+  if (parts.size() != 2)
+    throw InvalidInput("sections", "a path section is " + rule + ", got " + py::repr(section).cast<std::string>());
   const py::object ground = parts[0];
-  const double length_km = parts[1].cast<double>();
+  const double length_km = number_argument("a section's length_km", parts[1]);
   if (py::isinstance<py::str>(ground)) {
     const GroundConstants named = ground_arguments(ground.cast<std::string>(), std::nullopt, std::nullopt);
     return {named.sigma_sm, named.eps_r, length_km};
   }
-  const auto constants = ground.cast<std::pair<double, double>>();
-  return {constants.first, constants.second, length_km};
+  const std::string ground_rule = "a name of terra.GROUNDS or a pair (sigma_sm, eps_r)";
+  if (!py::isinstance<py::sequence>(ground)) refuse_type("a section's ground", ground_rule, ground);
+  const auto constants = ground.cast<py::sequence>();
+  if (constants.size() != 2)
+    throw InvalidInput("sections",
+                       "a section's ground is " + ground_rule + ", got " + py::repr(ground).cast<std::string>());
+  return {number_argument("a section's sigma_sm", constants[0]), number_argument("a section's eps_r", constants[1]),
+          length_km};
 }
 
-MixedPathArrays mixed_path(double freq_mhz, const py::iterable& sections, double erp_kw,
-                           const py::object& polarisation, double k_factor, double h_lower_m, double h_upper_m,
-                           const py::object& d_km) {
-  const Case c = case_arguments(freq_mhz, erp_kw, polarisation, k_factor, std::nullopt, std::nullopt,
-                                std::nullopt, h_lower_m, h_upper_m);
+std::vector<PathSection> sections_argument(const py::object& sections) {
+  if (py::isinstance<py::str>(sections) || !py::isinstance<py::iterable>(sections))
+    refuse_type("sections", "a sequence of path sections", sections);
   std::vector<PathSection> path;
   for (const py::handle section : sections) path.push_back(section_argument(section));
+  return path;
+}
+
+MixedPathArrays mixed_path(const Number& freq_mhz, const py::object& sections, const Number& erp_kw,
+                           const py::object& polarisation, const Number& k_factor, const Number& h_lower_m,
+                           const Number& h_upper_m, const py::object& d_km) {
+  const Case c = case_arguments(freq_mhz, erp_kw, polarisation, k_factor, OptionalNumber{py::none()},
+                                OptionalNumber{py::none()}, OptionalText{py::none()}, h_lower_m, h_upper_m);
+  const std::vector<PathSection> path = sections_argument(sections);
   const Distances distances = distances_argument(d_km);
+  const RowWatch check_signals = SignalCheck();
   const MixedPathTable table = [&] {
     const py::gil_scoped_release without_gil;
     Engine engine;
-    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked); }, distances);
+    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked, check_signals); },
+                      distances);
   }();
   MixedPathArrays arrays;
   fill_columns(arrays, table.rows);

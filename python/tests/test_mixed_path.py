@@ -67,7 +67,6 @@ def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
     ([("sea", -5.0)], (), "section length must be > 0 km, got -5"),
     ([("sea", 100.0)], (10.0, 10.0, 300.0), "distance must lie on the path, in (0, 100] km, got 110"),
     ([("marsh", 5.0)], (), 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
-    (["sea"], (), "a path section is (ground, length_km) or (sigma_sm, eps_r, length_km), got 'sea'"),
 ])
 def test_refused_paths(sections, d_km, message):
     with pytest.raises(ValueError) as refused:

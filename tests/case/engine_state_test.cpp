@@ -1,101 +1,26 @@
-// What the engine leaves around it: the caller's floating-point environment
-// as it was, no state shared between engines, and no trace of one case in the
-// next.
-#include <fenv.h>
+// What the engine leaves around it: no state shared between engines, and no
+// trace of one case in the next. (What it leaves of the caller's
+// floating-point environment: public_environment_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/engine_cases.hpp"
 #include "terra/terra.hpp"
 
 namespace terra {
 namespace {
 
-// The x87 control word and MXCSR, read directly: fenv.h does not show the
-// x87 precision control or flush-to-zero.
-uint16_t x87_control() {
-  uint16_t word;
-  asm volatile("fnstcw %0" : "=m"(word));
-  return word;
-}
-void set_x87_control(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
-uint16_t x87_status() {
-  uint16_t word;
-  asm volatile("fnstsw %0" : "=m"(word));
-  return word;
-}
-uint32_t mxcsr() {
-  uint32_t word;
-  asm volatile("stmxcsr %0" : "=m"(word));
-  return word;
-}
-void set_mxcsr(uint32_t word) { asm volatile("ldmxcsr %0" : : "m"(word)); }
-
-Case sea_at_1_mhz() {
-  Case c;
-  c.freq_mhz = 1;
-  c.sigma_sm = 5;
-  c.eps_r = 80;
-  c.h_upper_m = 30;
-  return c;
-}
-
 // Rows over every method's ground: start-up case and sea water at 1 MHz.
 std::vector<Table> reference_tables() {
   Engine engine;
   std::vector<Table> tables{engine.table(DistanceRange{1, 37, 2000})};
-  engine.new_case(sea_at_1_mhz());
+  engine.new_case(testing::sea_at_1_mhz());
   tables.push_back(engine.table(DistanceRange{1, 37, 2000}));
   return tables;
-}
-
-// A caller with traps unmasked, upward rounding, 53-bit x87 precision,
-// flush-to-zero and denormals-are-zero and an inexact flag raised (in both
-// units, or in SSE alone, the x87 flags clear) gets the same rows as one in
-// the default environment, and its environment back.
-TEST(EngineEnvironment, CallerEnvironmentIsRestoredAndDoesNotChangeTheRows) {
-  const std::vector<Table> expected = reference_tables();
-  constexpr uint32_t sse_inexact = 0x20;
-  struct Flags {
-    const char* name;
-    void (*raise)();
-  } const flag_setups[] = {
-      {"both units", [] { feraiseexcept(FE_INEXACT); }},
-      {"SSE alone",
-       [] {
-         feclearexcept(FE_ALL_EXCEPT);
-         set_mxcsr(mxcsr() | sse_inexact);
-       }},
-  };
-  for (const Flags& flags : flag_setups) {
-    fenv_t saved;
-    fegetenv(&saved);
-
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    fesetround(FE_UPWARD);
-    set_x87_control(static_cast<uint16_t>((x87_control() & ~0x0300) | 0x0200));  // 53-bit significand
-    set_mxcsr(mxcsr() | 0x8040);                                                  // FTZ and DAZ
-    flags.raise();
-    const uint16_t control_before = x87_control();
-    const uint16_t status_before = x87_status();
-    const uint32_t mxcsr_before = mxcsr();
-
-    const std::vector<Table> got = reference_tables();
-    const uint16_t control_after = x87_control();
-    const uint16_t status_after = x87_status();
-    const uint32_t mxcsr_after = mxcsr();
-    fesetenv(&saved);
-    set_mxcsr(mxcsr() & ~0x8040u);
-
-    EXPECT_EQ(control_after, control_before) << flags.name;
-    EXPECT_EQ(status_after & FE_ALL_EXCEPT, status_before & FE_ALL_EXCEPT) << flags.name;
-    EXPECT_EQ(mxcsr_after, mxcsr_before) << flags.name;
-    EXPECT_TRUE(got == expected) << flags.name;
-  }
 }
 
 // Two engines at once in two threads give exactly the rows they give one
@@ -112,7 +37,7 @@ TEST(EngineThreads, TwoEnginesInTwoThreadsGiveTheirSequentialRows) {
     }
   };
   std::thread a(run, Case{}, std::ref(first));
-  std::thread b(run, sea_at_1_mhz(), std::ref(second));
+  std::thread b(run, testing::sea_at_1_mhz(), std::ref(second));
   a.join();
   b.join();
   ASSERT_EQ(first.size(), static_cast<std::size_t>(rounds));

@@ -96,5 +96,31 @@ TEST(EngineStream, WhatTheReceiverDoesStaysItsOwn) {
   EXPECT_TRUE(engine.table(range) == expected);
 }
 
+// A watched table is the table itself, its watch called once a row; a throw
+// from the watch ends the table, and the engine computes the next as before.
+TEST(EngineStream, AWatchSeesEachRowAndMayEndTheTable) {
+  Engine engine;
+  engine.new_case(Case{.freq_mhz = 1});
+  const DistanceRange range{100, 100, 3000};
+  const std::vector<double> d_km{50, 10, 71, 300};
+  const Table by_range = engine.table(range);
+  const Table by_list = engine.table(d_km);
+  std::size_t calls = 0;
+  const RowWatch count = [&] { ++calls; };
+  EXPECT_TRUE(engine.table(range, count) == by_range);
+  EXPECT_EQ(calls, by_range.rows.size());
+  calls = 0;
+  EXPECT_TRUE(engine.table(d_km, count) == by_list);
+  EXPECT_EQ(calls, by_list.rows.size());
+
+  calls = 0;
+  const RowWatch interrupt = [&] {
+    if (++calls == 12) throw std::runtime_error("interrupted");
+  };
+  EXPECT_THROW(engine.table(range, interrupt), std::runtime_error);
+  EXPECT_EQ(calls, 12u);
+  EXPECT_TRUE(engine.table(range) == by_range);
+}
+
 }  // namespace
 }  // namespace terra

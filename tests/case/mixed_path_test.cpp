@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "support/engine_cases.hpp"
@@ -192,6 +194,35 @@ TEST(MixedPath, RefusesAPathItCannotUse) {
   EXPECT_THROW(mixed_path_table(engine, at(1), path, beyond), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), zero, DistanceRange{}), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), std::span<const PathSection>{}, DistanceRange{}), InvalidInput);
+}
+
+std::vector<std::optional<double>> fields_of(const MixedPathTable& table) {
+  std::vector<std::optional<double>> fields;
+  for (const MixedPathRow& row : table.rows) fields.push_back(row.e_dbu);
+  return fields;
+}
+
+// A watch sees each row of the grounds' tables and each distance twice (its
+// terms, its sums), and a throw from it anywhere ends the mixed table; the
+// engine's next mixed table is as before.
+TEST(MixedPath, AWatchMayEndTheTableAnywhere) {
+  Engine engine;
+  const PathSection path[] = {section("sea", 40), section("land", 60)};
+  const DistanceRange range{5, 5, 100};
+  const MixedPathTable expected = mixed_path_table(engine, at(1), path, range);
+  std::size_t calls = 0;
+  const MixedPathTable watched = mixed_path_table(engine, at(1), path, range, [&] { ++calls; });
+  EXPECT_EQ(fields_of(watched), fields_of(expected));
+  const std::size_t every_call = calls;
+  EXPECT_GT(every_call, 3 * expected.rows.size());
+  for (const std::size_t last : {std::size_t{1}, every_call / 2, every_call}) {
+    calls = 0;
+    const RowWatch interrupt = [&] {
+      if (++calls == last) throw std::runtime_error("interrupted");
+    };
+    EXPECT_THROW(mixed_path_table(engine, at(1), path, range, interrupt), std::runtime_error) << last;
+    EXPECT_EQ(fields_of(mixed_path_table(engine, at(1), path, range)), fields_of(expected)) << last;
+  }
 }
 
 }  // namespace

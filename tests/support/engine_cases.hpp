@@ -20,4 +20,15 @@ inline Case series_lines_case() {
   return c;
 }
 
+// Sea water at 1 MHz with the higher antenna at 30 m: with the start-up
+// case, a table to 2000 km takes every method.
+inline Case sea_at_1_mhz() {
+  Case c;
+  c.freq_mhz = 1;
+  c.sigma_sm = 5;
+  c.eps_r = 80;
+  c.h_upper_m = 30;
+  return c;
+}
+
 }  // namespace terra::testing

@@ -77,11 +77,14 @@ bool same_case_quantities(const CaseInputs& a, int32_t ipol_a, const CaseInputs&
          same_bits(a.k_factor, b.k_factor) && same_bits(a.sigma_sm, b.sigma_sm) && same_bits(a.eps_r, b.eps_r);
 }
 
-// The whole table of a table handed over a row at a time.
+// The whole table of a table handed over a row at a time, watched after each row.
 template <class StreamTable>
-Table collected(StreamTable&& stream_table) {
+Table collected(const RowWatch& watch, StreamTable&& stream_table) {
   Table table;
-  TableEnd end = stream_table([&](Row&& row) { table.rows.push_back(std::move(row)); });
+  TableEnd end = stream_table([&](Row&& row) {
+    table.rows.push_back(std::move(row));
+    if (watch) watch();
+  });
   table.status = end.status;
   table.fault = std::move(end.fault);
   table.fault_d_km = end.fault_d_km;
@@ -296,13 +299,17 @@ TableEnd Engine::table(std::span<const double> d_km, const RowSink& take_row, Ac
       [&] { return s.row(); }, take_row);
 }
 
-Table Engine::table(const DistanceRange& range, Accuracy accuracy) {
-  return collected([&](const RowSink& take_row) { return table(range, take_row, accuracy); });
+Table Engine::table(const DistanceRange& range, const RowWatch& watch, Accuracy accuracy) {
+  return collected(watch, [&](const RowSink& take_row) { return table(range, take_row, accuracy); });
 }
 
-Table Engine::table(std::span<const double> d_km, Accuracy accuracy) {
-  return collected([&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
+Table Engine::table(std::span<const double> d_km, const RowWatch& watch, Accuracy accuracy) {
+  return collected(watch, [&](const RowSink& take_row) { return table(d_km, take_row, accuracy); });
 }
+
+Table Engine::table(const DistanceRange& range, Accuracy accuracy) { return table(range, RowWatch{}, accuracy); }
+
+Table Engine::table(std::span<const double> d_km, Accuracy accuracy) { return table(d_km, RowWatch{}, accuracy); }
 
 const Case& Engine::current_case() const { return state_->held; }
 

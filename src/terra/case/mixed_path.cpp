@@ -7,6 +7,7 @@
 
 #include "terra/case/millington.hpp"
 #include "terra/case/shortest_text.hpp"
+#include "terra/numeric/fp_environment.hpp"
 
 namespace terra {
 namespace {
@@ -79,6 +80,7 @@ void add_new_lines(std::vector<std::string>& to, const std::vector<std::string>&
 }  // namespace
 
 std::vector<double> section_ends_km(std::span<const PathSection> sections) {
+  const ModelFloatingPoint model;
   std::vector<double> ends;
   double end_km = 0;
   for (const PathSection& section : sections) {
@@ -89,7 +91,9 @@ std::vector<double> section_ends_km(std::span<const PathSection> sections) {
 }
 
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                std::span<const double> d_km) {
+                                std::span<const double> d_km, const RowWatch& watch) {
+  // The sums are the caller's arithmetic no more than the engine's tables are.
+  const ModelFloatingPoint model;
   const std::vector<double> ends_km = section_ends_km(sections);
   check_path(sections, d_km, ends_km);
 
@@ -106,12 +110,13 @@ MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const P
     sums.push_back(millington_sums(ends_km, d));
     for (const auto* terms : {&sums.back().forward, &sums.back().reverse})
       for (const MillingtonTerm& term : *terms) grounds[key(term.section)].d_km.push_back(term.d_km);
+    if (watch) watch();
   }
   for (auto& [ground, table] : grounds) {
     std::ranges::sort(table.d_km);
     table.d_km.erase(std::unique(table.d_km.begin(), table.d_km.end()), table.d_km.end());
     engine.new_case(with_ground(c, ground));
-    table.table = engine.table(table.d_km);
+    table.table = engine.table(table.d_km, watch);
   }
 
   MixedPathTable mixed;
@@ -155,20 +160,22 @@ MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const P
       row.method = own.method;
     }
     mixed.rows.push_back(std::move(row));
+    if (watch) watch();
   }
   return mixed;
 }
 
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                const DistanceRange& range) {
+                                const DistanceRange& range, const RowWatch& watch) {
+  const ModelFloatingPoint model;
   if (sections.empty()) throw InvalidInput("sections", "a mixed path needs at least one section");
   // The first ground's table walks the range (and checks it); every sum needs
   // that ground at the receiver, so a fault there ends the mixed table too.
   engine.new_case(with_ground(c, {sections.front().sigma_sm, sections.front().eps_r}));
-  const Table walk = engine.table(range);
+  const Table walk = engine.table(range, watch);
   std::vector<double> d_km;
   for (const Row& row : walk.rows) d_km.push_back(row.d_km);
-  MixedPathTable mixed = mixed_path_table(engine, c, sections, d_km);
+  MixedPathTable mixed = mixed_path_table(engine, c, sections, d_km, watch);
   if (walk.status == TableStatus::complete) {
     // A note that ended the walk (a distance that stopped advancing) ends this table too.
     if (mixed.status == TableStatus::complete) mixed.stop_lines = walk.stop_lines;

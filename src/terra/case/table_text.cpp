@@ -7,6 +7,7 @@
 #include "terra/case/table.hpp"
 #include "terra/case/validation.hpp"
 #include "terra/console/build_records.hpp"
+#include "terra/numeric/fp_environment.hpp"
 
 namespace terra {
 namespace {
@@ -28,6 +29,7 @@ void append_lines(std::string& out, const console::Format& format, std::initiali
 }  // namespace
 
 void append_report_header(std::string& out, std::string_view case_id, const Case& c) {
+  const ModelFloatingPoint model;
   const auto ipol = static_cast<int32_t>(c.polarisation);
   if (!valid_polarisation(ipol))
     throw InvalidInput("polarisation", "polarisation must be 1 (vertical) or 2 (horizontal), got " + shortest_text(ipol));
@@ -43,6 +45,7 @@ void append_column_header(std::string& out) { append_lines(out, column_header); 
 
 void append_table_row(std::string& out, double d_km, std::optional<double> e_dbu, std::optional<double> tx_loss_db,
                       double fs_loss_db) {
+  const ModelFloatingPoint model;
   if (e_dbu && tx_loss_db) {
     append_lines(out, table_row, {held(d_km), held(*e_dbu), held(*tx_loss_db), held(fs_loss_db)});
   } else {
