@@ -9,25 +9,30 @@
 #include "batch/output/number_text.hpp"
 #include "batch/output/output_file.hpp"
 #include "batch/output/table_records.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/input/values.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
 namespace {
 
+// A JSON string: a quote and a backslash escaped, a control character as a
+// \u escape, an ill-formed UTF-8 sequence as U+FFFD.
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
+  while (!text.empty()) {
+    const Utf8Character c = first_character(text);
+    if (c.code_point == '"' || c.code_point == '\\') {
       out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += static_cast<char>(c.code_point);
+    } else if (is_control(c.code_point)) {
       char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c.code_point));
       out += escape;
     } else {
-      out += c;
+      out += c.well_formed ? text.substr(0, c.bytes) : replacement_character;
     }
+    text.remove_prefix(c.bytes);
   }
   out += '"';
 }

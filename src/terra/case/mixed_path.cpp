@@ -38,8 +38,9 @@ Case with_ground(Case c, const GroundKey& ground) {
 void check_path(std::span<const PathSection> sections, std::span<const double> d_km,
                 const std::vector<double>& ends_km) {
   if (sections.empty()) throw InvalidInput("sections", "a mixed path needs at least one section");
+  // A length is checked as held, in single precision, as the case's values are.
   for (const PathSection& section : sections)
-    if (!(section.length_km > 0))
+    if (!(stored(section.length_km) > 0))
       throw InvalidInput("sections", "section length must be > 0 km, got " + shortest_text(section.length_km));
   if (!std::isfinite(ends_km.back()))
     throw InvalidInput("sections", "a mixed path must be shorter than the single-precision range, got " +
