@@ -155,7 +155,7 @@ def _case_title(freq_mhz: float, accuracy: str, case: dict) -> str:
     constants = f"{held.sigma_sm:.3g} S/m, \u03b5r {held.eps_r:g}"
     ground = case.get("ground")
     ground = f"{ground}: {terra.GROUNDS[ground].description} ({constants})" if ground else constants
-    return (f"{ground}, {held.polarisation}, k {held.k_factor:.4g}, antennas at {held.h_lower_m:g} m and "
+    return (f"{ground}\n{held.polarisation}, k {held.k_factor:.4g}, antennas at {held.h_lower_m:g} m and "
             f"{held.h_upper_m:g} m, {accuracy} accuracy")
 
 
@@ -180,14 +180,12 @@ def curve_sheet(ground: str) -> Figure:
     below 0.03 MHz lie outside the methods' stated range; they are what the
     engine computes, and the title says so.
     """
+    case = dict(ground=ground, k_factor=SHEET_K_FACTOR)
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", terra.RangeWarning)
-        data = field_curves(SHEET_FREQS_MHZ, ground=ground, k_factor=SHEET_K_FACTOR)
-    constants = terra.GROUNDS[ground]
-    title = (f"{ground}: {constants.description} ({constants.sigma_sm:g} S/m, \u03b5r {constants.eps_r:g}), "
-             f"vertical, k 4/3, both antennas on the ground\n"
-             f"below {FREQ_RANGE_MHZ[0]:g} MHz outside the methods' stated range: drawn as computed")
-    return draw(data, title=title)
+        title = (_case_title(SHEET_FREQS_MHZ[0], "standard", case) + f"\nbelow {FREQ_RANGE_MHZ[0]:g} MHz "
+                 "outside the methods' stated range: drawn as computed")
+        return curves(SHEET_FREQS_MHZ, title=title, **case)
 
 
 class ErrorCase(NamedTuple):
