@@ -88,9 +88,11 @@ def _case(args) -> dict:
 def _refuse_options_that_do_not_apply(parser, args):
     drawing = next(name for name in OTHER_DRAWINGS if getattr(args, name))
     applying = {"polarisation", "ground"} if drawing == "standard_vs_exact" else set()
-    given = [option for name, option in CASE_OPTIONS.items() if getattr(args, name) is not None and name not in applying]
+    given = [option for name, option in CASE_OPTIONS.items()
+             if getattr(args, name) is not None and name not in applying]
     if given:
-        parser.error(f"{OTHER_DRAWINGS[drawing]} draws no case of its own: {', '.join(given)} cannot be given with it")
+        parser.error(f"{', '.join(given)} cannot be given with {OTHER_DRAWINGS[drawing]}, "
+                     "which draws cases of its own")
 
 
 def _figure(args):

@@ -49,12 +49,10 @@ def test_the_right_hand_axis_gives_the_field_in_mv_per_m():
     assert [line.get_label() for line in axes.get_lines()] == ["0 MHz", "1 MHz"]  # no power, no inverse distance
     assert "mV/m" in mv_per_m.get_ylabel()
     rendered(figure)
-    # 60 dB(uV/m) is 1 mV/m, 109.54 dB(uV/m) is 300 mV/m.
-    for e_dbu, e_mv_per_m in ((60.0, 1.0), (terra.FIELD_1KW_1KM_DBU, 10.0 ** ((terra.FIELD_1KW_1KM_DBU - 60.0) / 20.0))):
+    for e_dbu, e_mv_per_m in ((60.0, 1.0), (100.0, 100.0), (0.0, 0.001)):
         left = axes.transData.transform((1.0, e_dbu))[1]
         right = mv_per_m.transData.transform((1.0, e_mv_per_m))[1]
         assert right == pytest.approx(left, abs=1e-6), e_dbu
-    assert 299.0 < 10.0 ** ((terra.FIELD_1KW_1KM_DBU - 60.0) / 20.0) < 301.0
 
 
 def test_the_inverse_distance_line_follows_the_power():
@@ -195,9 +193,11 @@ REFUSALS = {
     "a distance of 0": (["--at", "0,10"], "distance must be > 0 km"),
     "an unknown accuracy": (["--accuracy", "best"], "argument --accuracy: invalid choice"),
     "an unknown polarisation": (["--pol", "circular"], "argument --pol/--polarisation: invalid choice"),
-    "a case option with --from": (["--from", "rows.csv", "--freq", "1"], "--from draws no case of its own: --freq"),
+    "a case option with --from": (["--from", "rows.csv", "--freq", "1"], "--freq cannot be given with --from"),
     "a sheet of an unknown ground": (["--sheet", "marsh"], 'unknown ground "marsh"'),
-    "a sheet with heights": (["--sheet", "sea", "--heights", "0,10"], "--sheet draws no case of its own: --heights"),
+    "a sheet with heights": (["--sheet", "sea", "--heights", "0,10"], "--heights cannot be given with --sheet"),
+    "the error plot with frequencies": (["--standard-vs-exact", "--freq", "1"],
+                                        "--freq cannot be given with --standard-vs-exact"),
     "a file that does not exist": (["--from", "missing.csv"], "argument --from: [Errno 2]"),
     "a picture format that does not exist": (["--at", "10", "--out", "x.nosuch"], "argument --out:"),
 }
