@@ -17,6 +17,8 @@ GROUNDS
     The named ground types of the standard ground-wave curves, by name.
 FIELD_1KW_1KM_DBU
     The field of 1 kW at 1 km over a perfectly conducting plane, dB(uV/m).
+RangeWarning
+    Warned for a value outside the range the methods are made for.
 ComputationFault
     Raised for a table that an arithmetic fault ends, with the rows before it.
 plot
@@ -29,7 +31,11 @@ from ._terra import (FIELD_1KW_1KM_DBU, GROUNDS, Case, ComputationFault, Engine,
                      mixed_path, table)
 
 __all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground",
-           "FIELD_1KW_1KM_DBU", "ComputationFault", "plot"]
+           "FIELD_1KW_1KM_DBU", "ComputationFault", "RangeWarning", "plot"]
+
+
+class RangeWarning(UserWarning):
+    """A value outside the range the methods are made for, computed all the same."""
 
 
 def __getattr__(name):
