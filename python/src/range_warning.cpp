@@ -24,7 +24,8 @@ void warn(const std::string& what, const char* stated) {
 }  // namespace
 
 void warn_outside_stated_range(const Case& held, std::optional<double> nearest_km, std::optional<double> farthest_km) {
-  if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f) warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
+  if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f)
+    warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
   if (held.h_upper_m > 20000.0f) warn("antenna height " + text(held.h_upper_m) + " m", "0 to 20 km");
   if (nearest_km && *nearest_km < 1.0f) warn("distance " + text(*nearest_km) + " km", "1 to 10 000 km");
   if (farthest_km && *farthest_km > 10000.0f) warn("distance " + text(*farthest_km) + " km", "1 to 10 000 km");

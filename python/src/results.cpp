@@ -59,7 +59,8 @@ void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
   for (py::ssize_t i = 0; i < n; ++i) {
     const Row& row = rows[static_cast<std::size_t>(i)];
     const ExactEstimate& e = *row.exact;
-    set_object(representation, i, py::str(row.method == Method::residue_series ? "residue_series" : "contour_integral"));
+    const char* served = row.method == Method::residue_series ? "residue_series" : "contour_integral";
+    set_object(representation, i, py::str(served));
     error(i) = e.relative_error;
     within(i) = e.within_domain;
   }
