@@ -35,7 +35,7 @@ __all__ = ["Curve", "field_curves", "batch_curves", "draw", "curves", "curve_she
 
 D_KM = np.geomspace(1.0, 10000.0, 201)  # 50 points a decade
 FIELD_AXIS_DBU = (-40.0, 120.0)
-FREQ_RANGE_MHZ = (0.03, 30.0)  # the frequencies the methods are made for
+FREQ_RANGE_MHZ = (0.03, 30.0)  # the frequencies the methods are made for, MHz
 # Ten colours against three line styles: thirty curves before a look repeats.
 LINE_STYLES = ("-", "--", "-.")
 COLOURS = 10
@@ -59,16 +59,12 @@ def field_curves(freqs_mhz: Sequence[float], *, d_km=D_KM, accuracy: str = "stan
 
     case holds terra.table's keywords of the case (erp_kw, polarisation,
     k_factor, ground or sigma_sm and eps_r, h_lower_m, h_upper_m), accuracy
-    its accuracy. A frequency outside 0.03 to 30 MHz is computed with a
-    terra.RangeWarning. Raises ValueError for a value the engine refuses.
+    its accuracy. A value outside the stated range is computed with the
+    module's terra.RangeWarning. Raises ValueError for a value the engine refuses.
     """
     result = []
     for freq_mhz in freqs_mhz:
         rows = terra.table(freq_mhz, d_km=d_km, accuracy=accuracy, **case)
-        if not FREQ_RANGE_MHZ[0] <= freq_mhz <= FREQ_RANGE_MHZ[1]:
-            warnings.warn(f"frequency {freq_mhz:g} MHz lies outside {FREQ_RANGE_MHZ[0]:g} to "
-                          f"{FREQ_RANGE_MHZ[1]:g} MHz, the range the methods are made for; drawn all the same",
-                          terra.RangeWarning, stacklevel=2)
         result.append(Curve(f"{freq_mhz:g} MHz", rows.d_km, rows.e_dbu))
     return result
 

@@ -107,7 +107,7 @@ def _figure(args):
             plot.standard_vs_exact_curves(ground=ground, polarisation=polarisation),
             title=f"Standard methods against the exact value: {ground} "
                   f"({constants.sigma_sm:g} S/m, \u03b5r {constants.eps_r:g}), {polarisation}")
-    distances = {"d_km": tuple(args.dist)} if args.dist else {"d_km": args.at} if args.at else {}
+    distances = {"d_km": terra.distances(*args.dist)} if args.dist else {"d_km": args.at} if args.at else {}
     return plot.curves(args.freq or (0.1, 0.5, 1.0, 5.0, 10.0), accuracy=args.accuracy or "standard",
                        **distances, **_case(args))
 

@@ -11,8 +11,8 @@ HIGH = dict(freq_mhz=30.0, sigma_sm=5.0, eps_r=80.0, h_lower_m=10000.0, h_upper_
 
 
 def test_exact_table_says_how_each_row_was_computed():
-    exact = terra.table(**HIGH, d_km=(250.0, 500.0, 1250.0), accuracy="exact")
-    assert exact.representation == ("contour_integral", "contour_integral", "residue_series")
+    exact = terra.table(**HIGH, d_km=terra.distances(250.0, 500.0, 1250.0), accuracy="exact")
+    assert list(exact.representation) == ["contour_integral", "contour_integral", "residue_series"]
     assert list(exact.within_domain) == [False, True, True]  # (h_lower + h_upper)/d <= 0.1 from 300 km
     assert np.all(exact.error_estimate[1:] < 1e-12)
     assert list(exact.method) == [6, 6, 5]
