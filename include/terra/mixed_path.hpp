@@ -50,14 +50,15 @@ struct MixedPathTable {
 // single precision, as the engine stores every distance).
 std::vector<double> section_ends_km(std::span<const PathSection> sections);
 
-// The field along a mixed path at the distances asked (ascending, each in
-// (0, path length]) and at the end of every section, in ascending order.
+// The field along a mixed path at the distances asked (each > 0) and at the
+// end of every section, in ascending order. The last section extends beyond
+// its end to the farthest distance asked.
 // The case gives everything but the ground, which the sections give; each
 // ground's homogeneous table is one table of the engine over the distances
 // that the sums need. watch is called after each of those rows and after
 // each distance's terms and sums: an exception from it ends the mixed table
 // and is thrown on. Throws InvalidInput for an empty path, a section
-// length <= 0, a distance <= 0 or beyond the end of the path, or a case
+// length <= 0, a distance <= 0, or a case
 // the engine refuses.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
                                 std::span<const double> d_km, const RowWatch& watch = {});

@@ -85,7 +85,8 @@ void bind_mixed_path(py::module_& module) {
       "    sections: the grounds from the transmitter on, each (ground, length_km) with the ground a\n"
       "        name of terra.GROUNDS or a pair (sigma_sm in S/m, eps_r), or (sigma_sm, eps_r, length_km).\n" +
       docs::heights + docs::distances +
-      "        Each lies on the path, in (0, path length]; the end of every section is added.\n"
+      "        Each > 0; the end of every section is added, and the last section extends to the\n"
+      "        farthest distance asked.\n"
       "\nReturns a terra.MixedPathTable, in ascending distance, of " + docs::columns;
   module.def("mixed_path", &mixed_path, py::arg("freq_mhz"), py::arg("sections"), py::kw_only(),
              py::arg("erp_kw") = start_up.erp_kw, py::arg("polarisation") = "vertical",

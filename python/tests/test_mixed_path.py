@@ -65,7 +65,7 @@ def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
 @pytest.mark.parametrize("sections, d_km, message", [
     ([], (), "a mixed path needs at least one section"),
     ([("sea", -5.0)], (), "section length must be > 0 km, got -5"),
-    ([("sea", 100.0)], (10.0, 10.0, 300.0), "distance must lie on the path, in (0, 100] km, got 110"),
+    ([("sea", 100.0)], [10.0, -5.0], "distance must be > 0 km, got -5"),
     ([("marsh", 5.0)], (), 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
 ])
 def test_refused_paths(sections, d_km, message):

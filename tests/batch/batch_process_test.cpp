@@ -66,7 +66,6 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--ground", "mars"}, "terra-batch: --ground: unknown ground \"mars\"; the grounds are sea-low, sea,"},
       {{"--ground", "sea", "--sigma", "1"}, "excludes"},
       {{"--path", "sea:20,land:-1"}, "terra-batch: --path: section length must be > 0 km, got -1\n"},
-      {{"--path", "sea:50"}, "terra-batch: --path: distance must lie on the path, in (0, 50] km, got 60\n"},
       {{"--path", "sea"}, "terra-batch: --path: a path section is ground:length_km, got \"sea\"\n"},
       {{"--path", "sea:50", "--ground", "land"}, "--path: the path gives the grounds"},
       {{"--path", "sea:1e-300"}, "terra-batch: --path: section length must be > 0 km, got 1e-300\n"},

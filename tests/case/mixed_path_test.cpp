@@ -186,12 +186,35 @@ TEST(MixedPath, AFaultOfAGroundEndsTheTableWithTheRowsBeforeIt) {
   EXPECT_LT(after_sea.rows.back().d_km, after_sea.fault_d_km);
 }
 
+// Beyond the end of its last section a path goes on over that section's
+// ground: the rows are those of a path whose last section reaches them, and
+// the nominal end stays a row.
+TEST(MixedPath, TheLastSectionExtendsToTheFarthestDistance) {
+  Engine engine;
+  const PathSection short_path[] = {section("sea", 40), section("land", 60)};
+  const PathSection long_path[] = {section("sea", 40), section("land", 260)};
+  const double asked[] = {30, 150, 300};
+  const MixedPathTable beyond = mixed_path_table(engine, at(1), short_path, asked);
+  const MixedPathTable within = mixed_path_table(engine, at(1), long_path, asked);
+  ASSERT_EQ(beyond.status, TableStatus::complete);
+  std::vector<double> distances;
+  for (const MixedPathRow& row : beyond.rows) distances.push_back(row.d_km);
+  EXPECT_EQ(distances, (std::vector<double>{30, 40, 100, 150, 300}));
+  for (const double d : {30.0, 150.0, 300.0}) {
+    const auto a = std::ranges::find(beyond.rows, d, &MixedPathRow::d_km);
+    const auto b = std::ranges::find(within.rows, d, &MixedPathRow::d_km);
+    EXPECT_EQ(a->e_dbu, b->e_dbu) << d;
+    EXPECT_EQ(a->tx_loss_db, b->tx_loss_db) << d;
+  }
+  EXPECT_TRUE(std::ranges::find(beyond.rows, 100.0, &MixedPathRow::d_km)->section_end);
+}
+
 TEST(MixedPath, RefusesAPathItCannotUse) {
   Engine engine;
-  const double beyond[] = {10, 101};
+  const double negative[] = {10, -1};
   const PathSection path[] = {section("sea", 40), section("land", 60)};
   const PathSection zero[] = {section("sea", 40), section("land", 0)};
-  EXPECT_THROW(mixed_path_table(engine, at(1), path, beyond), InvalidInput);
+  EXPECT_THROW(mixed_path_table(engine, at(1), path, negative), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), zero, DistanceRange{}), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), std::span<const PathSection>{}, DistanceRange{}), InvalidInput);
 }

@@ -10,7 +10,9 @@ double stored(double d_km) { return static_cast<float>(d_km); }
 }  // namespace
 
 MillingtonSums millington_sums(std::span<const double> ends_km, double d_km) {
-  const std::size_t j = static_cast<std::size_t>(std::ranges::lower_bound(ends_km, d_km) - ends_km.begin());
+  // The last section extends beyond its end to any distance.
+  const std::size_t j = std::min(
+      static_cast<std::size_t>(std::ranges::lower_bound(ends_km, d_km) - ends_km.begin()), ends_km.size() - 1);
   MillingtonSums sums;
   for (std::size_t i = 0; i < j; ++i) {
     sums.forward.push_back({i, ends_km[i], +1});

@@ -15,8 +15,8 @@ struct MillingtonTerm {
 };
 
 // The two sums of Millington's method for a receiver at d_km on a path whose
-// sections end at ends_km (ascending; d_km in (0, ends_km.back()]; a
-// distance at a section's end belongs to that section).
+// sections end at ends_km (ascending, not empty; d_km > 0; a distance at a
+// section's end belongs to that section, one beyond the last end to the last).
 // Forward, from the transmitter: E1(D1) - E2(D1) + E2(D2) - ... + Ej(d).
 // Reverse, from the receiver: Ej(d - D[j-1]) - E[j-1](d - D[j-1]) + ... + E1(d).
 // Along the first section both are E1(d).

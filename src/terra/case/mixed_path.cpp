@@ -46,9 +46,7 @@ void check_path(std::span<const PathSection> sections, std::span<const double> d
     throw InvalidInput("sections", "a mixed path must be shorter than the single-precision range, got " +
                        shortest_text(ends_km.back()) + " km");
   for (const double d : d_km)
-    if (!(d > 0 && d <= ends_km.back()))
-      throw InvalidInput("d_km", "distance must lie on the path, in (0, " + shortest_text(ends_km.back()) +
-                         "] km, got " + shortest_text(d));
+    if (!(d > 0)) throw InvalidInput("d_km", "distance must be > 0 km, got " + shortest_text(d));
 }
 
 // One Millington sum of the decibel values; a value is absent if any of its
