@@ -479,6 +479,11 @@ TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   EXPECT_TRUE(within.ends_with(",1")) << within;
   EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
 
+  // The distance as typed, not its single-precision neighbour 898.2999877929688.
+  const ProcessResult typed = run_batch_process({"--freq", "1", "--dist", "898.3", "--accuracy", "exact"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_NE(typed.out.find("\n1,898.3,"), std::string::npos) << typed.out;
+
   const ProcessResult mixed =
       run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
   EXPECT_EQ(mixed.status, 2);
