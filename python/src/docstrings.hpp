@@ -21,8 +21,9 @@ inline constexpr const char* heights =
 
 inline constexpr const char* distances =
     "    d_km: the distances in km: a tuple (first, increment, last) walks them as the console does\n"
-    "        (first > 0, increment > 0, accumulated in single precision, up to last); any other\n"
-    "        array-like gives the distances themselves (each > 0), computed in that order.\n";
+    "        (first > 0, increment > 0, accumulated in single precision, up to last; in exact\n"
+    "        accuracy first + i * increment in double, a sum within rounding of last being last);\n"
+    "        any other array-like gives the distances themselves (each > 0), computed in that order.\n";
 
 inline constexpr const char* accuracy =
     "    accuracy: \"standard\" (the default): the six methods, the console's numbers; \"exact\": W as\n"

@@ -39,28 +39,10 @@ void raise_computation_fault(const std::string& fault, std::optional<double> d_k
   throw py::error_already_set();
 }
 
-namespace {
-
-void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
-  const auto n = static_cast<py::ssize_t>(rows.size());
-  py::list representation;
-  py::array_t<double> error_estimate(n);
-  py::array_t<bool> within_domain(n);
-  auto error = error_estimate.mutable_unchecked<1>();
-  auto within = within_domain.mutable_unchecked<1>();
-  for (py::ssize_t i = 0; i < n; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    const ExactEstimate& e = *row.exact;
-    representation.append(row.method == Method::residue_series ? "residue_series" : "contour_integral");
-    error(i) = e.relative_error;
-    within(i) = e.within_domain;
-  }
-  out.representation = py::tuple(representation);
-  out.error_estimate = std::move(error_estimate);
-  out.within_domain = std::move(within_domain);
+py::object representation_name(const std::optional<Method>& method) {
+  if (!method) return py::none();
+  return py::str(*method == Method::residue_series ? "residue_series" : "contour_integral");
 }
-
-}  // namespace
 
 TableArrays table_result(const Table& table, Accuracy accuracy) {
   TableArrays arrays;

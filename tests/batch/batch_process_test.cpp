@@ -458,8 +458,8 @@ namespace terra::testing {
 namespace {
 
 // --accuracy exact: the exact columns after method, the integral within the
-// line of sight and the series beyond it, the domain marked; a mixed path
-// is refused with status 2.
+// line of sight and the series beyond it, the domain marked, the distance
+// as typed; a mixed path too.
 TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   const ProcessResult result = run_batch_process(
       {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
@@ -484,10 +484,22 @@ TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   ASSERT_EQ(typed.status, 0) << typed.err;
   EXPECT_NE(typed.out.find("\n1,898.3,"), std::string::npos) << typed.out;
 
+  // A mixed path: the first section's rows are the ground's own, beyond it
+  // no W, method or representation, but an estimate and the domain.
   const ProcessResult mixed =
-      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
-  EXPECT_EQ(mixed.status, 2);
-  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
+      run_batch_process({"--freq", "1", "--path", "sea:20.1,land:30", "--dist", "10", "--accuracy", "exact"});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  std::istringstream mixed_lines(mixed.out);
+  std::string in_sea, coast, end;
+  std::getline(mixed_lines, header);
+  std::getline(mixed_lines, in_sea);
+  std::getline(mixed_lines, coast);
+  std::getline(mixed_lines, end);
+  EXPECT_NE(in_sea.find(",6,,contour_integral,"), std::string::npos) << in_sea;
+  EXPECT_TRUE(coast.starts_with("1,20.1,")) << coast;
+  EXPECT_TRUE(end.starts_with("1,50.1,")) << end;
+  EXPECT_NE(end.find(",,,,,"), std::string::npos) << end;
+  EXPECT_TRUE(end.ends_with(",1")) << end;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace terra {
 // ground at d_km).
 struct MillingtonTerm {
   std::size_t section;
-  double d_km;  // stored in single precision
+  double d_km;  // a section's end, the receiver's distance or their difference in double
   int sign;     // +1 or -1
 };
 
