@@ -8,6 +8,7 @@
 #include "arguments.hpp"
 #include "bindings.hpp"
 #include "docstrings.hpp"
+#include "range_warning.hpp"
 #include "results.hpp"
 #include "signal_check.hpp"
 
@@ -59,12 +60,13 @@ MixedPathArrays mixed_path(const Number& freq_mhz, const py::object& sections, c
   const Distances distances = distances_argument(d_km);
   const Accuracy chosen = accuracy_argument(accuracy);
   const RowWatch check_signals = SignalCheck();
+  Engine engine;
   const MixedPathTable table = [&] {
     const py::gil_scoped_release without_gil;
-    Engine engine;
     return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked, check_signals, chosen); },
                       distances);
   }();
+  warn_outside_stated_range(engine.current_case(), table.rows);
   MixedPathArrays arrays;
   fill_columns(arrays, table.rows);
   if (chosen == Accuracy::exact) fill_exact_columns(arrays, table.rows);
@@ -96,7 +98,8 @@ void bind_mixed_path(py::module_& module) {
   module.def("mixed_path", &mixed_path, py::arg("freq_mhz"), py::arg("sections"), py::kw_only(),
              py::arg("erp_kw") = start_up.erp_kw, py::arg("polarisation") = "vertical",
              py::arg("k_factor") = start_up.k_factor, py::arg("h_lower_m") = start_up.h_lower_m,
-             py::arg("h_upper_m") = start_up.h_upper_m, py::arg("d_km") = py::tuple(), py::arg("accuracy") = "standard", doc.c_str());
+             py::arg("h_upper_m") = start_up.h_upper_m, py::arg("d_km") = py::list(), py::arg("accuracy") = "standard",
+             doc.c_str());
 }
 
 }  // namespace terra::python

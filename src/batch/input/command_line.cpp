@@ -13,6 +13,7 @@
 #include "batch/output/utf8_text.hpp"
 #include "terra/grounds.hpp"
 #include "terra/polarisation_names.hpp"
+#include "terra/version.hpp"
 
 namespace terra::batch {
 namespace {
@@ -124,7 +125,7 @@ struct Parser {
   std::string jobs;
 
   Parser() {
-    app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION);
+    app.set_version_flag("--version", std::string("terra-batch ") + TERRA_VERSION_STRING);
     app.add_option("file", command.case_file, "CSV file of cases, - for standard input")->type_name("FILE");
     app.add_option("--id", command.id, "case identifier of the case from the options (default: 1)")
         ->type_name("ID");
