@@ -80,10 +80,12 @@ void bind_results(py::module_& module) {
                     "console lines written at d_km[i] (empty for none).")
       .def_readonly("representation", &TableArrays::representation,
                     "Of an exact table: a string array of 'residue_series' or 'contour_integral', the "
-                    "representation of the attenuation function that served each row; None otherwise.")
+                    "representation of the attenuation function that served each row ('' beyond a mixed "
+                    "path's first section); None otherwise.")
       .def_readonly("error_estimate", &TableArrays::error_estimate,
                     "Of an exact table: the estimated relative error of each row's W (1: no digit known, W = 0 "
-                    "and the decibel values NaN); None otherwise.")
+                    "and the decibel values NaN; of a mixed path's field, half the sum of its terms'); None "
+                    "otherwise.")
       .def_readonly("within_domain", &TableArrays::within_domain,
                     "Of an exact table: True where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the domain of the "
                     "small-angle theory (outside it the row is computed all the same); None otherwise.")

@@ -52,6 +52,9 @@ const MixedPathRow& row_at(const MixedPathTable& table, double d_km) {
   return *row;
 }
 
+// (Each row is the ground's row of a table starting at its distance: it is
+// the row of one table of them all except after a distance where that table
+// chose method 5 and a fresh table would not; none of these examples has one.)
 TEST(MixedPath, OneSectionIsTheHomogeneousTable) {
   struct Example {
     const char* name;
