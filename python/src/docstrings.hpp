@@ -21,9 +21,10 @@ inline constexpr const char* heights =
 
 inline constexpr const char* distances =
     "    d_km: the distances in km: terra.distances(first_km, step_km, last_km) walks them as the\n"
-    "        console does (accumulated in single precision, up to last_km); a number, a list or a\n"
-    "        numpy array gives the distances themselves (each > 0), computed in that order. A tuple\n"
-    "        is refused (TypeError): use one of the two.\n";
+    "        console does (accumulated in single precision, up to last_km; in exact accuracy\n"
+    "        first + i * step in double, a sum within rounding of last_km being last_km); a number,\n"
+    "        a list or a numpy array gives the distances themselves (each > 0), computed in that\n"
+    "        order. A tuple is refused (TypeError): use one of the two.\n";
 
 inline constexpr const char* accuracy =
     "    accuracy: \"standard\" (the default): the six methods, the console's numbers; \"exact\": W as\n"

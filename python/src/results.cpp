@@ -47,29 +47,10 @@ void set_object(py::array& array, py::ssize_t i, py::object value) {
   held = value.release().ptr();
 }
 
-namespace {
-
-void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
-  const auto n = static_cast<py::ssize_t>(rows.size());
-  py::array representation = object_array(n);
-  py::array_t<double> error_estimate(n);
-  py::array_t<bool> within_domain(n);
-  auto error = error_estimate.mutable_unchecked<1>();
-  auto within = within_domain.mutable_unchecked<1>();
-  for (py::ssize_t i = 0; i < n; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    const ExactEstimate& e = *row.exact;
-    const char* served = row.method == Method::residue_series ? "residue_series" : "contour_integral";
-    set_object(representation, i, py::str(served));
-    error(i) = e.relative_error;
-    within(i) = e.within_domain;
-  }
-  out.representation = representation.attr("astype")("U");
-  out.error_estimate = std::move(error_estimate);
-  out.within_domain = std::move(within_domain);
+const char* representation_name(const std::optional<Method>& method) {
+  if (!method) return "";
+  return *method == Method::residue_series ? "residue_series" : "contour_integral";
 }
-
-}  // namespace
 
 TableArrays table_result(const Table& table, Accuracy accuracy) {
   TableArrays arrays;
@@ -99,10 +80,12 @@ void bind_results(py::module_& module) {
                     "console lines written at d_km[i] (empty for none).")
       .def_readonly("representation", &TableArrays::representation,
                     "Of an exact table: a string array of 'residue_series' or 'contour_integral', the "
-                    "representation of the attenuation function that served each row; None otherwise.")
+                    "representation of the attenuation function that served each row ('' beyond a mixed "
+                    "path's first section); None otherwise.")
       .def_readonly("error_estimate", &TableArrays::error_estimate,
                     "Of an exact table: the estimated relative error of each row's W (1: no digit known, W = 0 "
-                    "and the decibel values NaN); None otherwise.")
+                    "and the decibel values NaN; of a mixed path's field, half the sum of its terms'); None "
+                    "otherwise.")
       .def_readonly("within_domain", &TableArrays::within_domain,
                     "Of an exact table: True where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the domain of the "
                     "small-angle theory (outside it the row is computed all the same); None otherwise.")

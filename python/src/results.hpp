@@ -80,6 +80,31 @@ void fill_columns(TableArrays& out, const std::vector<RowType>& rows) {
   }
 }
 
+// The representation that served an exact row, which its method names, or
+// "" for a mixed-path row beyond its first section.
+const char* representation_name(const std::optional<Method>& method);
+
+// The exact columns of exact rows (homogeneous or mixed-path).
+template <class RowType>
+void fill_exact_columns(TableArrays& out, const std::vector<RowType>& rows) {
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::array representation = object_array(n);
+  py::array_t<double> error_estimate(n);
+  py::array_t<bool> within_domain(n);
+  auto error = error_estimate.mutable_unchecked<1>();
+  auto within = within_domain.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const RowType& row = rows[static_cast<std::size_t>(i)];
+    const ExactEstimate& e = *row.exact;
+    set_object(representation, i, py::str(representation_name(std::optional<Method>(row.method))));
+    error(i) = e.relative_error;
+    within(i) = e.within_domain;
+  }
+  out.representation = representation.attr("astype")("U");
+  out.error_estimate = std::move(error_estimate);
+  out.within_domain = std::move(within_domain);
+}
+
 // Sets terra.ComputationFault as the error of the call, for a table that a
 // fault or a stop ended at d_km (none for a case that faults before its
 // first distance), with the rows computed before it.

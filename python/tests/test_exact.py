@@ -19,6 +19,14 @@ def test_exact_table_says_how_each_row_was_computed():
     assert np.allclose(20 * np.log10(np.abs(exact.w)), exact.db_atten, rtol=0, atol=1e-12)
 
 
+def test_exact_tables_keep_the_distance_as_typed():
+    walked = terra.table(1.0, d_km=terra.distances(898.3, 10.0, 898.3), accuracy="exact")
+    alone = terra.table(1.0, d_km=[898.3], accuracy="exact")
+    assert list(walked.d_km) == [898.3] and np.array_equal(walked.w, alone.w)
+    # 0.1 + 2 * 0.1 is 0.30000000000000004: within its rounding of the last distance, that distance.
+    assert list(terra.table(1.0, d_km=terra.distances(0.1, 0.1, 0.3), accuracy="exact").d_km) == [0.1, 0.2, 0.3]
+
+
 def test_standard_is_the_default_and_has_no_exact_columns():
     standard = terra.table(**HIGH, d_km=[500.0, 1250.0])
     assert standard.representation is None and standard.error_estimate is None and standard.within_domain is None

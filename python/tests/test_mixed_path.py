@@ -64,10 +64,24 @@ def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
     assert np.array_equal(terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)]).d_km, [100.0, 300.0])
 
 
+def test_exact_mixed_paths_sum_exact_rows_at_the_distances_as_typed():
+    path = [("sea", 20.1), ("land", 30.0)]
+    table = terra.mixed_path(1.0, path, d_km=[10.0, 40.3], accuracy="exact")
+    assert list(table.d_km) == [10.0, 20.1, 40.3, 50.1]
+    def e(ground, d):
+        return terra.table(1.0, ground=ground, d_km=[d], accuracy="exact").e_dbu[0]
+    forward = e("sea", 20.1) - e("land", 20.1) + e("land", 40.3)
+    reverse = e("land", 40.3 - 20.1) - e("sea", 40.3 - 20.1) + e("sea", 40.3)
+    assert table.e_dbu[2] == pytest.approx((forward + reverse) / 2, rel=0, abs=1e-12)
+    assert list(table.representation) == ["contour_integral", "contour_integral", "", ""]
+    assert np.all(table.error_estimate < 1e-12) and table.within_domain.all()
+    assert terra.mixed_path(1.0, path, d_km=[10.0]).representation is None
+
+
 @pytest.mark.parametrize("sections, d_km, message", [
     ([], [], "a mixed path needs at least one section"),
     ([("sea", -5.0)], [], "section length must be > 0 km, got -5"),
-    ([("sea", 100.0)], terra.distances(10.0, 10.0, 300.0), "distance must lie on the path, in (0, 100] km, got 110"),
+    ([("sea", 100.0)], [10.0, -5.0], "distance must be > 0 km, got -5"),
     ([("marsh", 5.0)], [], 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
 ])
 def test_refused_paths(sections, d_km, message):

@@ -66,7 +66,6 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--ground", "mars"}, "terra-batch: --ground: unknown ground \"mars\"; the grounds are sea-low, sea,"},
       {{"--ground", "sea", "--sigma", "1"}, "excludes"},
       {{"--path", "sea:20,land:-1"}, "terra-batch: --path: section length must be > 0 km, got -1\n"},
-      {{"--path", "sea:50"}, "terra-batch: --path: distance must lie on the path, in (0, 50] km, got 60\n"},
       {{"--path", "sea"}, "terra-batch: --path: a path section is ground:length_km, got \"sea\"\n"},
       {{"--path", "sea:50", "--ground", "land"}, "--path: the path gives the grounds"},
       {{"--path", "sea:1e-300"}, "terra-batch: --path: section length must be > 0 km, got 1e-300\n"},
@@ -459,8 +458,8 @@ namespace terra::testing {
 namespace {
 
 // --accuracy exact: the exact columns after method, the integral within the
-// line of sight and the series beyond it, the domain marked; a mixed path
-// is refused with status 2.
+// line of sight and the series beyond it, the domain marked, the distance
+// as typed; a mixed path too.
 TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   const ProcessResult result = run_batch_process(
       {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
@@ -480,10 +479,27 @@ TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   EXPECT_TRUE(within.ends_with(",1")) << within;
   EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
 
+  // The distance as typed, not its single-precision neighbour 898.2999877929688.
+  const ProcessResult typed = run_batch_process({"--freq", "1", "--dist", "898.3", "--accuracy", "exact"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_NE(typed.out.find("\n1,898.3,"), std::string::npos) << typed.out;
+
+  // A mixed path: the first section's rows are the ground's own, beyond it
+  // no W, method or representation, but an estimate and the domain.
   const ProcessResult mixed =
-      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
-  EXPECT_EQ(mixed.status, 2);
-  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
+      run_batch_process({"--freq", "1", "--path", "sea:20.1,land:30", "--dist", "10", "--accuracy", "exact"});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  std::istringstream mixed_lines(mixed.out);
+  std::string in_sea, coast, end;
+  std::getline(mixed_lines, header);
+  std::getline(mixed_lines, in_sea);
+  std::getline(mixed_lines, coast);
+  std::getline(mixed_lines, end);
+  EXPECT_NE(in_sea.find(",6,,contour_integral,"), std::string::npos) << in_sea;
+  EXPECT_TRUE(coast.starts_with("1,20.1,")) << coast;
+  EXPECT_TRUE(end.starts_with("1,50.1,")) << end;
+  EXPECT_NE(end.find(",,,,,"), std::string::npos) << end;
+  EXPECT_TRUE(end.ends_with(",1")) << end;
 }
 
 }  // namespace

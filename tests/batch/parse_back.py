@@ -101,9 +101,9 @@ def odd_identifiers(program):
     assert "HALO CALCULATION FOR abcdefghijklmnopqrs \n" in table, table
     assert "  spaced  " in table
 
-    _, messages = run_odd("--path", "sea:50", "--accuracy", "exact")
+    _, messages = run_odd("--k", "1e-38")
     for e in expected:
-        assert f"(case {visible(e)}): exact accuracy" in messages, (e, messages)
+        assert f"(case {visible(e)}): arithmetic fault" in messages, (e, messages)
     _, option_message = run_odd("--id", "new\nline\x01", "--freq", "bad\x02")
     assert option_message == 'terra-batch: --freq: expected a number, got "bad\ufffd"\n', option_message
 

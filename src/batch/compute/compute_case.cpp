@@ -115,11 +115,8 @@ CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLa
       const RowSink take_row = [&](Row&& row) { write(row); };
       finish(compute_beside && worth_a_thread(spec.range) ? table_beside(engine, spec.range, take_row, layout.accuracy)
                                                           : engine.table(spec.range, take_row, layout.accuracy));
-    } else if (layout.accuracy == Accuracy::exact) {
-      return {"", {spec.origin + " (case " + visible(spec.label) + "): exact accuracy is for a homogeneous ground, not a mixed path"},
-              exit_status::bad_input};
     } else {
-      const MixedPathTable table = mixed_path_table(engine, spec.inputs, spec.path, spec.range);
+      const MixedPathTable table = mixed_path_table(engine, spec.inputs, spec.path, spec.range, {}, layout.accuracy);
       for (const MixedPathRow& row : table.rows) write(row);
       finish(table);
     }

@@ -121,7 +121,7 @@ const Column value_columns_all[] = {
      }},
     {"representation",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
-       r.exact ? c.text(representation_name(*r.method)) : c.absent();
+       r.exact && r.method ? c.text(representation_name(*r.method)) : c.absent();
      }},
     {"error_estimate",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.number(r.exact->relative_error) : c.absent(); }},
@@ -156,7 +156,7 @@ OutputRow output_row(const Row& row) {
 }
 
 OutputRow output_row(const MixedPathRow& row) {
-  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics, {}};
+  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics, row.exact};
 }
 
 std::string output_header(const OutputLayout& layout) {
