@@ -46,7 +46,7 @@ def python_time_ms(terra, freq_mhz, min_time_s):
     for _ in range(REPETITIONS):
         calls, start = 0, time.perf_counter()
         while (elapsed := time.perf_counter() - start) < min_time_s or calls == 0:
-            table = terra.table(freq_mhz, d_km=(1.0, 1.0, 10000.0))
+            table = terra.table(freq_mhz, d_km=terra.distances(1.0, 1.0, 10000.0))
             calls += 1
         assert len(table) == 10000
         means.append(elapsed / calls * 1e3)

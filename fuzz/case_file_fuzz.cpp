@@ -2,7 +2,8 @@
 // The input is the file's text. Checked, beyond the sanitizers: each line
 // after the header gives a case or messages, never both nor neither; a case
 // holds only finite values in the single-precision range; every identifier
-// written as a CSV field reads back as itself; the list values of each line
+// is well-formed UTF-8, and written as a CSV field reads back as its visible
+// text; the list values of each line
 // (heights, distances, a path) are read or refused, never crash.
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "batch/input/case_list.hpp"
 #include "batch/input/csv.hpp"
 #include "batch/input/values.hpp"
+#include "batch/output/utf8_text.hpp"
 
 using namespace terra;
 using namespace terra::batch;
@@ -55,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Case& c = entry.spec->inputs;
     for (const double value : {c.freq_mhz, c.erp_kw, c.k_factor, c.sigma_sm, c.eps_r, c.h_lower_m, c.h_upper_m})
       require(in_single_range(value));
-    const std::vector<std::string> back = split_csv_line(csv_field(entry.spec->label));
-    require(back.size() == 1 && back[0] == entry.spec->label);
+    const std::string& label = entry.spec->label;
+    require(well_formed_utf8(label) == label);
+    const std::vector<std::string> back = split_csv_line(csv_field(label));
+    require(back.size() == 1 && back[0] == visible(label));
   }
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());

@@ -19,7 +19,8 @@ struct PathSection {
 
 // One distance of a mixed path. The decibel values are Millington's: the
 // mean of the forward and the reverse sums of the homogeneous values, stored
-// in single precision like every value of the engine.
+// in single precision like every value of the engine (in exact accuracy,
+// doubles from exact homogeneous rows).
 // Within the first section the path is homogeneous and the row is that
 // ground's own row, W and method included; beyond it W and the method are
 // absent (the sums give a field strength, not a phase).
@@ -33,6 +34,11 @@ struct MixedPathRow {
   std::optional<Method> method;
   std::vector<std::string> diagnostics;  // every diagnostic line of the homogeneous rows that entered the sums
   bool section_end = false;              // the distance is the end of a section
+  // In exact accuracy: the relative error estimate of the field, half the
+  // sum of its terms' estimates (those of the own row within the first
+  // section; 1 or more: no digit known), and whether every term lies within
+  // the theory's domain.
+  std::optional<ExactEstimate> exact;
 };
 
 struct MixedPathTable {
@@ -50,21 +56,28 @@ struct MixedPathTable {
 // single precision, as the engine stores every distance).
 std::vector<double> section_ends_km(std::span<const PathSection> sections);
 
-// The field along a mixed path at the distances asked (ascending, each in
-// (0, path length]) and at the end of every section, in ascending order.
-// The case gives everything but the ground, which the sections give; each
-// ground's homogeneous table is one table of the engine over the distances
-// that the sums need. watch is called after each of those rows and after
+// The field along a mixed path at the distances asked (each > 0) and at the
+// end of every section, in ascending order. The last section extends beyond
+// its end to the farthest distance asked.
+// The case gives everything but the ground, which the sections give. Each
+// term of the sums is a homogeneous row of its ground at its distance, which
+// no other distance asked changes: in the standard accuracy the first row of
+// a table that starts at that distance after a new-case pass, as the console
+// prints it; in exact accuracy the exact row, with the distances and the
+// section ends in double. watch is called after each of those rows and after
 // each distance's terms and sums: an exception from it ends the mixed table
 // and is thrown on. Throws InvalidInput for an empty path, a section
-// length <= 0, a distance <= 0 or beyond the end of the path, or a case
+// length <= 0, a distance <= 0, or a case
 // the engine refuses.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                std::span<const double> d_km, const RowWatch& watch = {});
+                                std::span<const double> d_km, const RowWatch& watch = {},
+                                Accuracy accuracy = Accuracy::standard);
 
-// The same at the distances of a range, as a table walks them (and at the
-// end of every section). The range is checked as the engine's table checks it.
+// The same at the distances of a range, as a table of that accuracy walks
+// them (and at the end of every section). The range is checked as the
+// engine's table checks it.
 MixedPathTable mixed_path_table(Engine& engine, const Case& c, std::span<const PathSection> sections,
-                                const DistanceRange& range, const RowWatch& watch = {});
+                                const DistanceRange& range, const RowWatch& watch = {},
+                                Accuracy accuracy = Accuracy::standard);
 
 }  // namespace terra

@@ -58,7 +58,8 @@ struct Case {
 double field_1kw_1km_dbu();
 
 // The distances of a table: first, first + step, ... while not beyond last,
-// accumulated in single precision as the console does. first and step > 0.
+// accumulated in single precision as the console does; an exact table takes
+// them as typed, first + i step in double. first and step > 0.
 struct DistanceRange {
   double first_km = 10.0;
   double step_km = 10.0;
@@ -76,9 +77,9 @@ struct Row {
   Method method;
   std::vector<std::string> diagnostics;  // the console text of each diagnostic line written at this distance
   // In exact mode: the error estimate and the domain. The row's numbers are
-  // then doubles computed from the exact W (d_km is still the table's
-  // distance as the console accumulates it), and method is the
-  // representation that served it, residue_series or contour_integral.
+  // then doubles computed from the exact W at the distance as typed (d_km,
+  // a double), and method is the representation that served it,
+  // residue_series or contour_integral.
   std::optional<ExactEstimate> exact;
 
   friend bool operator==(const Row&, const Row&) = default;

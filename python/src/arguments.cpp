@@ -42,13 +42,13 @@ double real_value(py::handle number) {
   return value;
 }
 
+constexpr const char* distances_rule =
+    "a number or a list or array of numbers in km, or terra.distances(first_km, step_km, last_km)";
+
 // The values of d_km, an array-like of real numbers or one; numpy would take
 // a string, None or a complex number for one.
 std::vector<double> distance_values(const py::object& d_km) {
-  const auto refuse = [&] {
-    refuse_type("d_km", "a number, an array-like of numbers or a (first, increment, last) tuple of numbers, in km",
-                d_km);
-  };
+  const auto refuse = [&] { refuse_type("d_km", distances_rule, d_km); };
   py::array values;
   try {
     values = py::module_::import("numpy").attr("asarray")(d_km);
@@ -130,10 +130,11 @@ Accuracy accuracy_argument(const Text& accuracy) {
 }
 
 Distances distances_argument(const py::object& d_km) {
-  std::vector<double> distances = distance_values(d_km);
-  if (py::isinstance<py::tuple>(d_km) && distances.size() == 3)
-    return DistanceRange{distances[0], distances[1], distances[2]};
-  return distances;
+  if (py::isinstance<DistanceRange>(d_km)) return d_km.cast<DistanceRange>();
+  // A tuple is neither: (first, step, last) would read as a range to some
+  // and as three distances to others.
+  if (py::isinstance<py::tuple>(d_km)) refuse_type("d_km", distances_rule, d_km);
+  return distance_values(d_km);
 }
 
 Case case_arguments(const Number& freq_mhz, const Number& erp_kw, const py::object& polarisation,

@@ -67,8 +67,9 @@ struct GroundConstants {
 GroundConstants ground_arguments(const std::optional<std::string>& ground, std::optional<double> sigma_sm,
                                  std::optional<double> eps_r);
 
-// A tuple of three numbers is a range (first, increment, last); any other
-// array-like of numbers (or a single number) is the distances themselves, in km.
+// A terra.DistanceRange is walked as the console walks it; a number, a list
+// or any other array-like of numbers but a tuple is the distances
+// themselves, in km.
 using Distances = std::variant<DistanceRange, std::vector<double>>;
 Distances distances_argument(const py::object& d_km);
 

@@ -7,6 +7,8 @@
 namespace terra::python {
 
 void bind_grounds(pybind11::module_& module);
+// DistanceRange and distances.
+void bind_distances(pybind11::module_& module);
 // Table, MixedPathTable and ComputationFault: the results as Python sees them.
 void bind_results(pybind11::module_& module);
 // Engine and table.

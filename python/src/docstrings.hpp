@@ -20,9 +20,11 @@ inline constexpr const char* heights =
     "    h_upper_m: height of the higher antenna in m (>= h_lower_m).\n";
 
 inline constexpr const char* distances =
-    "    d_km: the distances in km: a tuple (first, increment, last) walks them as the console does\n"
-    "        (first > 0, increment > 0, accumulated in single precision, up to last); any other\n"
-    "        array-like gives the distances themselves (each > 0), computed in that order.\n";
+    "    d_km: the distances in km: terra.distances(first_km, step_km, last_km) walks them as the\n"
+    "        console does (accumulated in single precision, up to last_km; in exact accuracy\n"
+    "        first + i * step in double, a sum within rounding of last_km being last_km); a number,\n"
+    "        a list or a numpy array gives the distances themselves (each > 0), computed in that\n"
+    "        order. A tuple is refused (TypeError): use one of the two.\n";
 
 inline constexpr const char* accuracy =
     "    accuracy: \"standard\" (the default): the six methods, the console's numbers; \"exact\": W as\n"
@@ -33,8 +35,11 @@ inline constexpr const char* accuracy =
 inline constexpr const char* columns =
     "numpy arrays, one element a row:\n"
     "    d_km (km), e_dbu (dB(uV/m); NaN below the single-precision range), tx_loss_db (dB),\n"
-    "    fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6), and diagnostics, the\n"
-    "    console's diagnostic lines by row index.\n"
+    "    fs_loss_db (dB), db_atten (dB), w (complex), method (1 to 6; 0 for a mixed path's sum of\n"
+    "    several grounds, no single method), and diagnostics, an object array of tuples: the\n"
+    "    console's diagnostic lines written at each distance (an empty tuple for none).\n"
+    "A value outside the stated range (0.03 to 30 MHz, antennas to 20 km, distances from 1 to\n"
+    "10 000 km) is computed all the same, with a terra.RangeWarning.\n"
     "Every number is the single-precision value that the console program prints, exactly. The\n"
     "computation runs without the GIL; Ctrl-C stops it with KeyboardInterrupt.\n\n"
     "Raises TypeError for an argument of the wrong type, ValueError for a refused value, each\n"

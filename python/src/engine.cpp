@@ -7,6 +7,7 @@
 #include "arguments.hpp"
 #include "bindings.hpp"
 #include "docstrings.hpp"
+#include "range_warning.hpp"
 #include "results.hpp"
 #include "signal_check.hpp"
 #include "terra/polarisation_names.hpp"
@@ -39,9 +40,12 @@ class SharedEngine {
   }
   TableArrays table(const Distances& distances, Accuracy accuracy) {
     const RowWatch check_signals = SignalCheck();
-    const Table table = exclusive([&] {
-      return std::visit([&](const auto& asked) { return engine_.table(asked, check_signals, accuracy); }, distances);
+    const auto [table, held] = exclusive([&] {
+      Table computed =
+          std::visit([&](const auto& asked) { return engine_.table(asked, check_signals, accuracy); }, distances);
+      return std::make_pair(std::move(computed), engine_.current_case());
     });
+    warn_outside_stated_range(held, table.rows);
     return table_result(table, accuracy);
   }
   TableArrays table(const py::object& d_km, const Text& accuracy) {
@@ -62,10 +66,7 @@ auto case_keywords() {
                          py::arg("h_upper_m") = start_up.h_upper_m);
 }
 
-py::tuple start_up_range() {
-  const DistanceRange range;
-  return py::make_tuple(range.first_km, range.step_km, range.last_km);
-}
+py::object start_up_range() { return py::cast(DistanceRange{}); }
 
 TableArrays table(const Number& freq_mhz, const Number& erp_kw, const py::object& polarisation, const Number& k_factor,
                   const OptionalNumber& sigma_sm, const OptionalNumber& eps_r, const OptionalText& ground,
@@ -86,8 +87,34 @@ void new_case(SharedEngine& engine, const Number& freq_mhz, const Number& erp_kw
       case_arguments(freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m, h_upper_m));
 }
 
+// A case checked and held as the engine holds it.
+Case held_case(const Number& freq_mhz, const Number& erp_kw, const py::object& polarisation, const Number& k_factor,
+               const OptionalNumber& sigma_sm, const OptionalNumber& eps_r, const OptionalText& ground,
+               const Number& h_lower_m, const Number& h_upper_m) {
+  SharedEngine engine;
+  new_case(engine, freq_mhz, erp_kw, polarisation, k_factor, sigma_sm, eps_r, ground, h_lower_m, h_upper_m);
+  return engine.current_case();
+}
+
+std::string case_repr(const Case& c) {
+  const auto number = [](double value) { return py::repr(py::float_(value)).cast<std::string>(); };
+  return "terra.Case(freq_mhz=" + number(c.freq_mhz) + ", erp_kw=" + number(c.erp_kw) + ", polarisation='" +
+         std::string(polarisation_name(c.polarisation)) + "', k_factor=" + number(c.k_factor) +
+         ", sigma_sm=" + number(c.sigma_sm) + ", eps_r=" + number(c.eps_r) + ", h_lower_m=" + number(c.h_lower_m) +
+         ", h_upper_m=" + number(c.h_upper_m) + ")";
+}
+
 void bind_case(py::module_& module) {
-  py::class_<Case>(module, "Case", "A case as the engine holds it: each value rounded to single precision.")
+  const std::string case_doc =
+      std::string("A case as the engine holds it: each value rounded to single precision.\n\n") +
+      "terra.Case(freq_mhz=10.0, *, ...) checks one as Engine.new_case does, with the same keywords\n"
+      "and the dialog's start-up values as defaults.\n\nArguments:\n" + docs::radio + docs::ground +
+      docs::heights + "\nRaises TypeError for an argument of the wrong type, ValueError for a refused value.";
+  py::class_<Case> bound(module, "Case", case_doc.c_str());
+  std::apply([&](auto... keywords) {
+    bound.def(py::init(&held_case), py::arg("freq_mhz") = Case{}.freq_mhz, keywords...);
+  }, case_keywords());
+  bound.def("__repr__", &case_repr)
       .def_readonly("freq_mhz", &Case::freq_mhz, "Radio frequency in MHz.")
       .def_readonly("erp_kw", &Case::erp_kw, "Effective radiated power in kW.")
       .def_property_readonly(

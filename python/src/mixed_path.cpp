@@ -8,6 +8,7 @@
 #include "arguments.hpp"
 #include "bindings.hpp"
 #include "docstrings.hpp"
+#include "range_warning.hpp"
 #include "results.hpp"
 #include "signal_check.hpp"
 
@@ -52,20 +53,23 @@ std::vector<PathSection> sections_argument(const py::object& sections) {
 
 MixedPathArrays mixed_path(const Number& freq_mhz, const py::object& sections, const Number& erp_kw,
                            const py::object& polarisation, const Number& k_factor, const Number& h_lower_m,
-                           const Number& h_upper_m, const py::object& d_km) {
+                           const Number& h_upper_m, const py::object& d_km, const Text& accuracy) {
   const Case c = case_arguments(freq_mhz, erp_kw, polarisation, k_factor, OptionalNumber{py::none()},
                                 OptionalNumber{py::none()}, OptionalText{py::none()}, h_lower_m, h_upper_m);
   const std::vector<PathSection> path = sections_argument(sections);
   const Distances distances = distances_argument(d_km);
+  const Accuracy chosen = accuracy_argument(accuracy);
   const RowWatch check_signals = SignalCheck();
+  Engine engine;
   const MixedPathTable table = [&] {
     const py::gil_scoped_release without_gil;
-    Engine engine;
-    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked, check_signals); },
+    return std::visit([&](const auto& asked) { return mixed_path_table(engine, c, path, asked, check_signals, chosen); },
                       distances);
   }();
+  warn_outside_stated_range(engine.current_case(), table.rows);
   MixedPathArrays arrays;
   fill_columns(arrays, table.rows);
+  if (chosen == Accuracy::exact) fill_exact_columns(arrays, table.rows);
   arrays.section_end = py::array_t<bool>(static_cast<py::ssize_t>(table.rows.size()));
   auto section_end = arrays.section_end.mutable_unchecked<1>();
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
@@ -85,12 +89,17 @@ void bind_mixed_path(py::module_& module) {
       "    sections: the grounds from the transmitter on, each (ground, length_km) with the ground a\n"
       "        name of terra.GROUNDS or a pair (sigma_sm in S/m, eps_r), or (sigma_sm, eps_r, length_km).\n" +
       docs::heights + docs::distances +
-      "        Each lies on the path, in (0, path length]; the end of every section is added.\n"
+      "        Each > 0; the end of every section is added, and the last section extends to the\n"
+      "        farthest distance asked.\n" + docs::accuracy +
+      "        Each homogeneous term depends on its ground and distance alone: in \"standard\" the row\n"
+      "        of a table that starts at that distance, in \"exact\" the exact row; an exact row's\n"
+      "        error_estimate is half the sum of its terms' estimates.\n"
       "\nReturns a terra.MixedPathTable, in ascending distance, of " + docs::columns;
   module.def("mixed_path", &mixed_path, py::arg("freq_mhz"), py::arg("sections"), py::kw_only(),
              py::arg("erp_kw") = start_up.erp_kw, py::arg("polarisation") = "vertical",
              py::arg("k_factor") = start_up.k_factor, py::arg("h_lower_m") = start_up.h_lower_m,
-             py::arg("h_upper_m") = start_up.h_upper_m, py::arg("d_km") = py::tuple(), doc.c_str());
+             py::arg("h_upper_m") = start_up.h_upper_m, py::arg("d_km") = py::list(), py::arg("accuracy") = "standard",
+             doc.c_str());
 }
 
 }  // namespace terra::python

@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "results.hpp"
 #include "terra/terra.hpp"
+#include "terra/version.hpp"
 
 PYBIND11_MODULE(_terra, module) {
   module.doc() = "Compiled part of the package terra: the engine, its tables, mixed paths and the named grounds.";
@@ -20,8 +21,10 @@ PYBIND11_MODULE(_terra, module) {
     }
   });
   terra::python::bind_grounds(module);
+  terra::python::bind_distances(module);
   terra::python::bind_results(module);
   terra::python::bind_engine(module);
   terra::python::bind_mixed_path(module);
   module.attr("FIELD_1KW_1KM_DBU") = terra::field_1kw_1km_dbu();
+  module.attr("__version__") = TERRA_VERSION_STRING;
 }

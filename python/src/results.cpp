@@ -39,28 +39,18 @@ void raise_computation_fault(const std::string& fault, std::optional<double> d_k
   throw py::error_already_set();
 }
 
-namespace {
+py::array object_array(py::ssize_t n) { return py::module_::import("numpy").attr("full")(n, py::none(), "O"); }
 
-void fill_exact_columns(TableArrays& out, const std::vector<Row>& rows) {
-  const auto n = static_cast<py::ssize_t>(rows.size());
-  py::list representation;
-  py::array_t<double> error_estimate(n);
-  py::array_t<bool> within_domain(n);
-  auto error = error_estimate.mutable_unchecked<1>();
-  auto within = within_domain.mutable_unchecked<1>();
-  for (py::ssize_t i = 0; i < n; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    const ExactEstimate& e = *row.exact;
-    representation.append(row.method == Method::residue_series ? "residue_series" : "contour_integral");
-    error(i) = e.relative_error;
-    within(i) = e.within_domain;
-  }
-  out.representation = py::tuple(representation);
-  out.error_estimate = std::move(error_estimate);
-  out.within_domain = std::move(within_domain);
+void set_object(py::array& array, py::ssize_t i, py::object value) {
+  PyObject*& held = static_cast<PyObject**>(array.mutable_data())[i];
+  Py_XDECREF(held);
+  held = value.release().ptr();
 }
 
-}  // namespace
+const char* representation_name(const std::optional<Method>& method) {
+  if (!method) return "";
+  return *method == Method::residue_series ? "residue_series" : "contour_integral";
+}
 
 TableArrays table_result(const Table& table, Accuracy accuracy) {
   TableArrays arrays;
@@ -83,15 +73,19 @@ void bind_results(py::module_& module) {
                     "Complex attenuation factor W, the field relative to that over a perfectly conducting plane.")
       .def_readonly("method", &TableArrays::method,
                     "Calculation method of each distance: 1 ray optics, 2 flat earth, 3 flat earth with curvature "
-                    "correction, 4 small-distance series, 5 residue series, 6 contour integral.")
+                    "correction, 4 small-distance series, 5 residue series, 6 contour integral; 0 in a mixed "
+                    "path beyond its first section: a sum of several grounds' fields, no single method.")
       .def_readonly("diagnostics", &TableArrays::diagnostics,
-                    "Diagnostic lines by distance: row index -> list of the console lines written at d_km[index].")
+                    "Diagnostic lines of each distance: an object array whose element i is the tuple of the "
+                    "console lines written at d_km[i] (empty for none).")
       .def_readonly("representation", &TableArrays::representation,
-                    "Of an exact table: a tuple of 'residue_series' or 'contour_integral', the representation of "
-                    "the attenuation function that served each row; None otherwise.")
+                    "Of an exact table: a string array of 'residue_series' or 'contour_integral', the "
+                    "representation of the attenuation function that served each row ('' beyond a mixed "
+                    "path's first section); None otherwise.")
       .def_readonly("error_estimate", &TableArrays::error_estimate,
                     "Of an exact table: the estimated relative error of each row's W (1: no digit known, W = 0 "
-                    "and the decibel values NaN); None otherwise.")
+                    "and the decibel values NaN; of a mixed path's field, half the sum of its terms'); None "
+                    "otherwise.")
       .def_readonly("within_domain", &TableArrays::within_domain,
                     "Of an exact table: True where k d >= 10 and (h_lower + h_upper)/d <= 0.1, the domain of the "
                     "small-angle theory (outside it the row is computed all the same); None otherwise.")
@@ -102,8 +96,9 @@ void bind_results(py::module_& module) {
 
   py::class_<MixedPathArrays, TableArrays>(
       module, "MixedPathTable",
-      "The rows of a mixed path as numpy arrays: the columns of a terra.Table, where w is NaN and\n"
-      "method 0 beyond the first section (the sums give a field strength, not a phase).")
+      "The rows of a mixed path as numpy arrays: the columns of a terra.Table, where beyond the\n"
+      "first section w is NaN and the method 0, a sum of several grounds' fields with no single\n"
+      "method (the sums give a field strength, not a phase).")
       .def_readonly("section_end", &MixedPathArrays::section_end, "True where the distance ends a section.")
       .def("__repr__", [](const MixedPathArrays& t) {
         return "<terra.MixedPathTable of " + std::to_string(t.d_km.size()) + " rows>";

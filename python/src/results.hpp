@@ -24,8 +24,8 @@ namespace py = pybind11;
 struct TableArrays {
   py::array_t<double> d_km, e_dbu, tx_loss_db, fs_loss_db, db_atten;
   py::array_t<std::complex<double>> w;
-  py::array_t<int32_t> method;  // code 1 to 6
-  py::dict diagnostics;         // row index -> the console lines written at that distance
+  py::array_t<int32_t> method;  // code 1 to 6; 0 for a mixed path's sum of several grounds
+  py::array diagnostics;        // objects: a tuple of the console lines written at each distance
   // Of an exact table (None otherwise): the representation of each row
   // ("residue_series" or "contour_integral"), its relative error estimate and
   // whether it lies within the theory's domain.
@@ -41,6 +41,11 @@ inline std::complex<double> value_or_absent(const std::optional<std::complex<dou
 }
 inline int32_t method_code(Method method) { return static_cast<int32_t>(method); }
 inline int32_t method_code(const std::optional<Method>& method) { return method ? method_code(*method) : 0; }
+
+// An array of n Python objects, each None, for the caller to fill with set_object.
+py::array object_array(py::ssize_t n);
+// Puts value at index i of an object array, in place of what it held.
+void set_object(py::array& array, py::ssize_t i, py::object value);
 
 // The columns of rows of the engine's tables (homogeneous or mixed-path).
 template <class RowType>
@@ -60,6 +65,8 @@ void fill_columns(TableArrays& out, const std::vector<RowType>& rows) {
   auto db_atten = out.db_atten.mutable_unchecked<1>();
   auto w = out.w.mutable_unchecked<1>();
   auto method = out.method.mutable_unchecked<1>();
+  out.diagnostics = object_array(n);
+  const py::tuple none_written;
   for (py::ssize_t i = 0; i < n; ++i) {
     const RowType& row = rows[static_cast<std::size_t>(i)];
     d_km(i) = row.d_km;
@@ -69,8 +76,33 @@ void fill_columns(TableArrays& out, const std::vector<RowType>& rows) {
     db_atten(i) = value_or_absent(row.db_atten);
     w(i) = value_or_absent(row.w);
     method(i) = method_code(row.method);
-    if (!row.diagnostics.empty()) out.diagnostics[py::int_(i)] = py::cast(row.diagnostics);
+    set_object(out.diagnostics, i, row.diagnostics.empty() ? none_written : py::tuple(py::cast(row.diagnostics)));
   }
+}
+
+// The representation that served an exact row, which its method names, or
+// "" for a mixed-path row beyond its first section.
+const char* representation_name(const std::optional<Method>& method);
+
+// The exact columns of exact rows (homogeneous or mixed-path).
+template <class RowType>
+void fill_exact_columns(TableArrays& out, const std::vector<RowType>& rows) {
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::array representation = object_array(n);
+  py::array_t<double> error_estimate(n);
+  py::array_t<bool> within_domain(n);
+  auto error = error_estimate.mutable_unchecked<1>();
+  auto within = within_domain.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const RowType& row = rows[static_cast<std::size_t>(i)];
+    const ExactEstimate& e = *row.exact;
+    set_object(representation, i, py::str(representation_name(std::optional<Method>(row.method))));
+    error(i) = e.relative_error;
+    within(i) = e.within_domain;
+  }
+  out.representation = representation.attr("astype")("U");
+  out.error_estimate = std::move(error_estimate);
+  out.within_domain = std::move(within_domain);
 }
 
 // Sets terra.ComputationFault as the error of the call, for a table that a

@@ -9,6 +9,10 @@ says for each row how it was computed and how good it is.
 
 table
     The table of one case at a set of distances.
+distances
+    The distances of a table as a range (first, step, last), walked as the console walks it.
+Case
+    A case, as keywords checked and held in single precision.
 Engine
     One run of the console program, for tables of one case at several heights.
 mixed_path
@@ -19,17 +23,24 @@ FIELD_1KW_1KM_DBU
     The field of 1 kW at 1 km over a perfectly conducting plane, dB(uV/m).
 ComputationFault
     Raised for a table that an arithmetic fault ends, with the rows before it.
+RangeWarning
+    Warned for a table computed outside the stated range.
 plot
     Field-strength curves drawn with matplotlib (imported when first used).
 """
 
 import importlib
 
-from ._terra import (FIELD_1KW_1KM_DBU, GROUNDS, Case, ComputationFault, Engine, Ground, MixedPathTable, Table,
-                     mixed_path, table)
+from ._terra import (FIELD_1KW_1KM_DBU, GROUNDS, Case, ComputationFault, DistanceRange, Engine, Ground,
+                     MixedPathTable, Table, __version__, distances, mixed_path, table)
 
-__all__ = ["table", "Engine", "Table", "Case", "mixed_path", "MixedPathTable", "GROUNDS", "Ground",
-           "FIELD_1KW_1KM_DBU", "ComputationFault", "plot"]
+__all__ = ["table", "distances", "DistanceRange", "Engine", "Table", "Case", "mixed_path", "MixedPathTable",
+           "GROUNDS", "Ground", "FIELD_1KW_1KM_DBU", "ComputationFault", "RangeWarning", "plot"]
+
+
+class RangeWarning(UserWarning):
+    """A value outside the stated range of the model (0.03 to 30 MHz, antennas up to 20 km, paths from 1 to
+    10 000 km): the table is computed all the same."""
 
 
 def __getattr__(name):

@@ -8,6 +8,8 @@ import subprocess
 from decimal import ROUND_HALF_UP, Decimal
 from typing import NamedTuple
 
+import terra
+
 # A row on the screen: 9 blanks, then F9.2, F8.1, F6.1 and F7.2 with their gaps.
 ROW = re.compile(r"^ {9}([ \d.*-]{9}) ([ \d.*-]{8}) {8}([ \d.*-]{6}) {8}([ \d.*-]{7})$")
 COLUMN_DIGITS = {"d_km": 2, "e_dbu": 1, "tx_loss_db": 1, "fs_loss_db": 2}
@@ -19,11 +21,11 @@ class ConsoleTable(NamedTuple):
 
 
 def typed_case(freq_mhz, *, erp_kw=1.0, polarisation="vertical", k_factor=1.0, sigma_sm=0.01, eps_r=10.0,
-               h_lower_m=0.0, h_upper_m=0.0, d_km=(10.0, 10.0, 100.0), then=(3,)):
+               h_lower_m=0.0, h_upper_m=0.0, d_km=terra.distances(10.0, 10.0, 100.0), then=(3,)):
     """The answers to the dialog for one case and its table, then those of
     the menu and after it (by default the menu's stop)."""
     answers = ["CASE", freq_mhz, erp_kw, 1 if polarisation == "vertical" else 2, k_factor, sigma_sm, eps_r,
-               h_lower_m, h_upper_m, ",".join(repr(float(d)) for d in d_km), *then]
+               h_lower_m, h_upper_m, f"{d_km.first_km!r},{d_km.step_km!r},{d_km.last_km!r}", *then]
     return "".join(f"{answer}\n" for answer in answers)
 
 

@@ -38,7 +38,7 @@ def engine_call(accuracy, window_km=WINDOW_KM, **case):
 def range_call():
     arguments, table = engine_call("standard", **HIGH)
     first, last = WINDOW_KM
-    return lambda rows: (first, (last - first) / rows, last), table
+    return lambda rows: terra.distances(first, (last - first) / rows, last), table
 
 
 CALLS = {

@@ -9,4 +9,4 @@ def assert_same_rows(a, b):
     """Every column equal (NaN where NaN), and the same diagnostic lines at the same rows."""
     for column in COLUMNS:
         assert np.array_equal(getattr(a, column), getattr(b, column), equal_nan=column != "method"), column
-    assert a.diagnostics == b.diagnostics
+    assert list(a.diagnostics) == list(b.diagnostics)

@@ -23,11 +23,12 @@ def single(value):
 
 # Each path with the batch command's options for it, but the distances.
 PATHS = {
-    "sea then land": (dict(freq_mhz=1.0, sections=[("sea", 100.0), ("land", 200.0)], d_km=(50.0, 50.0, 300.0)),
+    "sea then land": (dict(freq_mhz=1.0, sections=[("sea", 100.0), ("land", 200.0)],
+                           d_km=terra.distances(50.0, 50.0, 300.0)),
                       ["--freq", "1", "--path", "sea:100,land:200"]),
     "land, sea, land, horizontal, raised": (
         dict(freq_mhz=0.5, sections=[("land", 30.0), ((5.0, 70.0), 50.0), (0.003, 22.0, 20.0)],
-             polarisation="h", h_lower_m=10.0, h_upper_m=300.0, d_km=(5.0, 5.0, 100.0)),
+             polarisation="h", h_lower_m=10.0, h_upper_m=300.0, d_km=terra.distances(5.0, 5.0, 100.0)),
         ["--freq", "0.5", "--pol", "h", "--heights", "10,300", "--path", "land:30,5/70:50,0.003/22:20"]),
     "distances as an array": (dict(freq_mhz=10.0, sections=[("dry", 40.0), ("sea", 60.0)], d_km=[1.0, 35.0, 99.5]),
                               ["--freq", "10", "--path", "dry:40,sea:60"]),
@@ -37,8 +38,9 @@ PATHS = {
 @pytest.mark.parametrize("name", PATHS)
 def test_rows_are_the_batch_commands(name, terra_batch):
     arguments, command_line = PATHS[name]
-    if isinstance(arguments["d_km"], tuple):
-        expected = batch_rows(terra_batch, *command_line, "--dist", ",".join(map(repr, arguments["d_km"])))
+    if isinstance(d_km := arguments["d_km"], terra.DistanceRange):
+        dist = f"{d_km.first_km!r},{d_km.step_km!r},{d_km.last_km!r}"
+        expected = batch_rows(terra_batch, *command_line, "--dist", dist)
     else:  # one run per distance, each with the section ends
         runs = [batch_rows(terra_batch, *command_line, "--dist", repr(d)) for d in arguments["d_km"]]
         expected = sorted({row["d_km"]: row for rows in runs for row in rows}.values(), key=lambda row: row["d_km"])
@@ -50,11 +52,11 @@ def test_rows_are_the_batch_commands(name, terra_batch):
     assert np.array_equal(np.float32(table.w.real), [single(row["w_re"]) for row in expected], equal_nan=True)
     assert np.array_equal(np.float32(table.w.imag), [single(row["w_im"]) for row in expected], equal_nan=True)
     assert list(table.method) == [row["method"] or 0 for row in expected]
-    assert all(row["note"] == "; ".join(table.diagnostics.get(i, [])) for i, row in enumerate(expected))
+    assert all(row["note"] == "; ".join(table.diagnostics[i]) for i, row in enumerate(expected))
 
 
 def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
-    table = terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)], d_km=(50.0, 50.0, 300.0))
+    table = terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)], d_km=terra.distances(50.0, 50.0, 300.0))
     assert list(table.d_km[table.section_end]) == [100.0, 300.0]
     sea = terra.table(1.0, ground="sea", d_km=[50.0, 100.0])
     assert np.array_equal(table.w[:2], sea.w) and np.array_equal(table.e_dbu[:2], sea.e_dbu)
@@ -62,11 +64,25 @@ def test_section_ends_are_rows_and_the_first_section_is_homogeneous():
     assert np.array_equal(terra.mixed_path(1.0, [("sea", 100.0), ("land", 200.0)]).d_km, [100.0, 300.0])
 
 
+def test_exact_mixed_paths_sum_exact_rows_at_the_distances_as_typed():
+    path = [("sea", 20.1), ("land", 30.0)]
+    table = terra.mixed_path(1.0, path, d_km=[10.0, 40.3], accuracy="exact")
+    assert list(table.d_km) == [10.0, 20.1, 40.3, 50.1]
+    def e(ground, d):
+        return terra.table(1.0, ground=ground, d_km=[d], accuracy="exact").e_dbu[0]
+    forward = e("sea", 20.1) - e("land", 20.1) + e("land", 40.3)
+    reverse = e("land", 40.3 - 20.1) - e("sea", 40.3 - 20.1) + e("sea", 40.3)
+    assert table.e_dbu[2] == pytest.approx((forward + reverse) / 2, rel=0, abs=1e-12)
+    assert list(table.representation) == ["contour_integral", "contour_integral", "", ""]
+    assert np.all(table.error_estimate < 1e-12) and table.within_domain.all()
+    assert terra.mixed_path(1.0, path, d_km=[10.0]).representation is None
+
+
 @pytest.mark.parametrize("sections, d_km, message", [
-    ([], (), "a mixed path needs at least one section"),
-    ([("sea", -5.0)], (), "section length must be > 0 km, got -5"),
-    ([("sea", 100.0)], (10.0, 10.0, 300.0), "distance must lie on the path, in (0, 100] km, got 110"),
-    ([("marsh", 5.0)], (), 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
+    ([], [], "a mixed path needs at least one section"),
+    ([("sea", -5.0)], [], "section length must be > 0 km, got -5"),
+    ([("sea", 100.0)], [10.0, -5.0], "distance must be > 0 km, got -5"),
+    ([("marsh", 5.0)], [], 'unknown ground "marsh"; the grounds are ' + ", ".join(terra.GROUNDS)),
 ])
 def test_refused_paths(sections, d_km, message):
     with pytest.raises(ValueError) as refused:

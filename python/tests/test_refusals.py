@@ -11,7 +11,8 @@ import pytest
 import terra
 
 NUMBER = "must be a real number, got"
-DISTANCES = "d_km must be a number, an array-like of numbers or a (first, increment, last) tuple of numbers, in km, got"
+DISTANCES = ("d_km must be a number or a list or array of numbers in km, or terra.distances(first_km, step_km, "
+             "last_km), got")
 SECTION = "(ground, length_km) or (sigma_sm, eps_r, length_km)"
 GROUND = "a name of terra.GROUNDS or a pair (sigma_sm, eps_r)"
 

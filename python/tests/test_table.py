@@ -17,7 +17,7 @@ from same_rows import assert_same_rows
     dict(freq_mhz=2.0, sigma_sm=5.0, eps_r=10.0, k_factor=2.0, h_lower_m=1000.0, h_upper_m=5000.0),  # a diagnostic
 ])
 def test_a_range_and_the_same_distances_as_an_array_give_the_same_rows(case):
-    walked = terra.table(**case, d_km=(10.0, 0.1, 200.0))
+    walked = terra.table(**case, d_km=terra.distances(10.0, 0.1, 200.0))
     # The range accumulates in single precision, not in multiples of 0.1.
     multiples = np.float32(10.0 + 0.1 * np.arange(len(walked)))
     assert len(walked) == 1900 and not np.array_equal(walked.d_km, multiples)
@@ -30,14 +30,14 @@ def test_one_distance_as_a_number():
 
 
 def test_engine_gives_the_console_tables_of_a_case_at_two_heights(terra_program):
-    typed = typed_case(1.0, d_km=(10.0, 50.0, 500.0), then=(1, 1000.0, 10000.0, "10,10,500", 3))
+    typed = typed_case(1.0, d_km=terra.distances(10.0, 50.0, 500.0), then=(1, 1000.0, 10000.0, "10,10,500", 3))
     (first, second), status = run_console(terra_program, typed)
     assert status == 0
     engine = terra.Engine()
     engine.new_case(1.0)
-    assert_rows_as_printed(engine.table((10.0, 50.0, 500.0)), first.rows, "heights 0 m")
+    assert_rows_as_printed(engine.table(terra.distances(10.0, 50.0, 500.0)), first.rows, "heights 0 m")
     engine.new_heights(1000.0, 10000.0)
-    again = engine.table(d_km=(10.0, 10.0, 500.0))
+    again = engine.table(d_km=terra.distances(10.0, 10.0, 500.0))
     assert_rows_as_printed(again, second.rows, "heights 1000 m and 10000 m")
     assert set(again.method) == {1, 5, 6}
 
@@ -76,8 +76,8 @@ GROUND_NAMES = ", ".join(terra.GROUNDS)
      "higher antenna height must be >= the lower antenna height (30 m), got 10"),
     (dict(freq_mhz=1e300), "frequency must be a finite single-precision number, got 1e+300"),
     (dict(freq_mhz=math.nan), "frequency must be a finite single-precision number, got nan"),
-    (dict(freq_mhz=1.0, d_km=(0.0, 10.0, 100.0)), "first distance must be > 0 km, got 0"),
-    (dict(freq_mhz=1.0, d_km=(10.0, -1.0, 100.0)), "distance increment must be > 0 km, got -1"),
+    (dict(freq_mhz=1.0, d_km=terra.distances(0.0, 10.0, 100.0)), "first distance must be > 0 km, got 0"),
+    (dict(freq_mhz=1.0, d_km=terra.distances(10.0, -1.0, 100.0)), "distance increment must be > 0 km, got -1"),
     (dict(freq_mhz=1.0, d_km=[10.0, 0.0]), "distance must be > 0 km, got 0"),
     (dict(freq_mhz=1.0, polarisation="circular"),
      'polarisation must be vertical, horizontal, v, h, 1 or 2, got "circular"'),
@@ -98,7 +98,7 @@ def test_refused_inputs_raise_value_error_naming_quantity_value_and_rule(argumen
     (["--pol", "circular"], dict(freq_mhz=10.0, polarisation="circular")),
     (["--ground", "marsh"], dict(freq_mhz=10.0, ground="marsh")),
     (["--heights", "30,10"], dict(freq_mhz=10.0, h_lower_m=30.0, h_upper_m=10.0)),
-    (["--dist", "10,-1,100"], dict(freq_mhz=10.0, d_km=(10.0, -1.0, 100.0))),
+    (["--dist", "10,-1,100"], dict(freq_mhz=10.0, d_km=terra.distances(10.0, -1.0, 100.0))),
 ])
 def test_refusals_say_what_the_batch_command_says(options, arguments, terra_batch):
     run = subprocess.run([terra_batch, *options], capture_output=True, text=True, timeout=60)
@@ -121,7 +121,7 @@ def test_refused_case_leaves_the_engine_its_case():
 def test_fault_raises_with_the_rows_computed_before_it(terra_program):
     # At 1e20 km the normalised distance overflows single precision: the
     # console stops with its arithmetic-fault report after the first row.
-    case = dict(freq_mhz=1.0, d_km=(1e7, 1e20, 1e21))
+    case = dict(freq_mhz=1.0, d_km=terra.distances(1e7, 1e20, 1e21))
     (printed,), status = run_console(terra_program, typed_case(**case))
     assert status == 3 and len(printed.rows) == 1
     with pytest.raises(terra.ComputationFault) as raised:

@@ -7,7 +7,7 @@ import time
 import terra
 from same_rows import assert_same_rows
 
-CASE = dict(freq_mhz=1.0, d_km=(1.0, 1.0, 10000.0))
+CASE = dict(freq_mhz=1.0, d_km=terra.distances(1.0, 1.0, 10000.0))
 
 
 def in_threads(work, count=2):
@@ -44,7 +44,7 @@ def test_other_threads_run_while_a_table_is_computed():
     def long_table():
         go.wait()
         begin = time.perf_counter()
-        terra.table(1.0, d_km=(0.05, 0.05, 10000.0))  # 200 000 rows
+        terra.table(1.0, d_km=terra.distances(0.05, 0.05, 10000.0))  # 200 000 rows
         timing["table"] = time.perf_counter() - begin
 
     worker = threading.Thread(target=long_table)

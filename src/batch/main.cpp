@@ -2,8 +2,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "batch/input/command_line.hpp"
 #include "batch/run/run_batch.hpp"
 
 namespace {
@@ -32,5 +36,14 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   std::ios::sync_with_stdio(false);
-  return terra::batch::run_batch(argc, argv, settings_from_environment());
+  try {
+    return terra::batch::run_batch(argc, argv, settings_from_environment());
+  } catch (const std::bad_alloc&) {
+    // Whatever was being written is left unfinished: an output file's
+    // temporary has been removed on the way here.
+    constexpr std::string_view report =
+        "terra-batch: out of memory; the output is not complete (an output file is not created or replaced)\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, report.data(), report.size());
+    return terra::batch::exit_status::output_failed;
+  }
 }

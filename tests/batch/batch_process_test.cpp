@@ -66,10 +66,15 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--ground", "mars"}, "terra-batch: --ground: unknown ground \"mars\"; the grounds are sea-low, sea,"},
       {{"--ground", "sea", "--sigma", "1"}, "excludes"},
       {{"--path", "sea:20,land:-1"}, "terra-batch: --path: section length must be > 0 km, got -1\n"},
-      {{"--path", "sea:50"}, "terra-batch: --path: distance must lie on the path, in (0, 50] km, got 60\n"},
       {{"--path", "sea"}, "terra-batch: --path: a path section is ground:length_km, got \"sea\"\n"},
       {{"--path", "sea:50", "--ground", "land"}, "--path: the path gives the grounds"},
+      {{"--path", "sea:1e-300"}, "terra-batch: --path: section length must be > 0 km, got 1e-300\n"},
       {{"--jobs", "0"}, "--jobs"},
+      {{"--jobs", "0x10"},
+       "terra-batch: --jobs: expected a whole number of worker threads from 1 to 1024, got \"0x10\"\n"},
+      {{"--jobs", "1e1"}, "got \"1e1\"\n"},
+      {{"--jobs", "+4"}, "got \"+4\"\n"},
+      {{"--output", ""}, "terra-batch: --output: the output file name must not be empty"},
       {{"--format", "xml"}, "--format"},
       {{"no-such-file.csv"}, "terra-batch: cannot read no-such-file.csv: No such file or directory\n"},
   };
@@ -113,7 +118,8 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
       "bad height,1,,,-1,10,10,30\n"
       "bad step,1,land,,0,10,0,30\n"
       "too many,1,land,,0,10,10,30,4\n"
-      "\"quoted, id\",2,,0.01,0,5,5,10\n";
+      "\"quoted, id\",2,,0.01,0,5,5,10\n"
+      " \"  spaced  \" ,2,,0.01,0,5,5,10\n";
   const ProcessResult result = run_batch_process({"-"}, cases);
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err,
@@ -128,9 +134,11 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
             "terra-batch: standard input line 9: 9 values, but the header names 8 columns\n");
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
             "case,d_km,e_dbu,tx_loss_db,fs_loss_db,db_atten,w_re,w_im,method,note");
-  EXPECT_EQ(count_lines(result.out), 1u + 3 + 2);
+  EXPECT_EQ(count_lines(result.out), 1u + 3 + 2 + 2);
   EXPECT_NE(result.out.find("\ngood one,30,"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\n\"quoted, id\",10,"), std::string::npos) << result.out;
+  // The blanks inside the quotes are the identifier's, those outside are not.
+  EXPECT_NE(result.out.find("\n\"  spaced  \",10,"), std::string::npos) << result.out;
 }
 
 TEST(BatchProcess, RefusesAHeaderItCannotUse) {
@@ -308,6 +316,64 @@ TEST(BatchProcess, AnOutputFileNamedByALinkOrAPipe) {
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.folder), fs::directory_iterator{}), 3);
 }
 
+// Every name below the folder, a link shown with its target, sorted.
+std::vector<std::string> folder_listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) name += " -> " + fs::read_symlink(entry.path()).string();
+    names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A name that is a link, or whose folder is one, is written through its
+// links: the file at their end is made or replaced, the links stay. Where
+// that file cannot be made, the run fails with status 4 and changes nothing.
+TEST(BatchProcess, AnOutputNameThatIsALinkIsWrittenThroughIt) {
+  struct Through {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // (link, its target), in the scratch folder
+    std::vector<std::string> folders;
+    std::string output;      // the name given, in the scratch folder
+    std::string written;     // the file that must hold the rows; empty: none
+    Output standard_output;  // closed, for a link to descriptor 1
+    std::string existing{};  // a file already there, to be replaced
+  } cases[] = {
+      {"a dangling link", {{"d/link.csv", "missing.csv"}}, {"d"}, "d/link.csv", "d/missing.csv", Output::file},
+      {"a chain of links to a file", {{"a.csv", "b.csv"}, {"b.csv", "real/c.csv"}}, {"real"}, "a.csv",
+       "real/c.csv", Output::file, "real/c.csv"},
+      {"a link in a folder that is a link", {{"near", "far"}, {"far/up.csv", "../rows.csv"}}, {"far"},
+       "near/up.csv", "rows.csv", Output::file},
+      {"a loop of links", {{"loop1", "loop2"}, {"loop2", "loop1"}}, {}, "loop1", "", Output::file},
+      {"a link into no folder", {{"link.csv", "none/rows.csv"}}, {}, "link.csv", "", Output::file},
+      // As /dev/stdout is with standard output closed.
+      {"a link to a closed descriptor", {{"stdout", "/proc/self/fd/1"}}, {}, "stdout", "", Output::closed},
+  };
+  for (const Through& t : cases) {
+    Scratch scratch;
+    for (const std::string& folder : t.folders) fs::create_directory(scratch.folder / folder);
+    for (const auto& [link, target] : t.links) fs::create_symlink(target, scratch.folder / link);
+    if (!t.existing.empty()) scratch.file(t.existing, "old\n");
+    const std::vector<std::string> before = folder_listing(scratch.folder);
+    const ProcessResult result = run_process({.output = t.standard_output,
+                                              .program = TERRA_BATCH_PATH,
+                                              .arguments = {"--dist", "1,1,10", "--output", (scratch.folder / t.output).string()}});
+    std::vector<std::string> expected = before;
+    if (!t.written.empty()) {
+      EXPECT_EQ(result.status, 0) << t.name << "\n" << result.err;
+      EXPECT_EQ(count_lines(file_contents((scratch.folder / t.written).string())), 11u) << t.name;
+      if (!std::ranges::count(expected, t.written)) expected.push_back(t.written);
+      std::ranges::sort(expected);
+    } else {
+      EXPECT_EQ(result.status, 4) << t.name << "\n" << result.err;
+      EXPECT_TRUE(result.err.starts_with("terra-batch: cannot ")) << t.name << "\n" << result.err;
+    }
+    EXPECT_EQ(folder_listing(scratch.folder), expected) << t.name << ": the links stay, no temporary is left";
+  }
+}
+
 TEST(BatchProcess, AnOutputThatCannotBeWrittenIsAFailureWithStatus4) {
   struct Failure {
     const char* name;
@@ -376,7 +442,8 @@ TEST(BatchProcess, HelpListsEveryOptionTheGroundsAndTheExitStatuses) {
         "--heights LOWER,UPPER", "--dist FIRST,STEP,LAST", "--path GROUND:KM,...", "--id", "--format", "--inputs",
         "--output", "--jobs", "--help", "--version", "=10", "=0.01", "=0,0", "=10,10,100", "=vertical",
         "sea-low      1        80", "ice-10c      1e-05    3", "Exit status: 0", "2 bad input", "3 a case stopped",
-        "4 the output could not be written", "terra-batch --freq 1"}) {
+        "4 the output could not be written", "terra-batch --freq 1", "at most 65536 bytes", "at most 64 MiB",
+        "become U+FFFD", "1 to 1024"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
   }
   const ProcessResult version = run_batch_process({"--version"});
@@ -391,8 +458,8 @@ namespace terra::testing {
 namespace {
 
 // --accuracy exact: the exact columns after method, the integral within the
-// line of sight and the series beyond it, the domain marked; a mixed path
-// is refused with status 2.
+// line of sight and the series beyond it, the domain marked, the distance
+// as typed; a mixed path too.
 TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   const ProcessResult result = run_batch_process(
       {"--freq", "30", "--sigma", "5", "--eps", "80", "--heights", "10000,20000", "--dist", "250,500,1250",
@@ -412,10 +479,27 @@ TEST(BatchProcess, ExactAccuracyAddsRepresentationEstimateAndDomain) {
   EXPECT_TRUE(within.ends_with(",1")) << within;
   EXPECT_NE(beyond.find(",5,,residue_series,"), std::string::npos) << beyond;
 
+  // The distance as typed, not its single-precision neighbour 898.2999877929688.
+  const ProcessResult typed = run_batch_process({"--freq", "1", "--dist", "898.3", "--accuracy", "exact"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_NE(typed.out.find("\n1,898.3,"), std::string::npos) << typed.out;
+
+  // A mixed path: the first section's rows are the ground's own, beyond it
+  // no W, method or representation, but an estimate and the domain.
   const ProcessResult mixed =
-      run_batch_process({"--freq", "1", "--path", "sea:20,land:30", "--dist", "10", "--accuracy", "exact"});
-  EXPECT_EQ(mixed.status, 2);
-  EXPECT_NE(mixed.err.find("exact accuracy is for a homogeneous ground"), std::string::npos) << mixed.err;
+      run_batch_process({"--freq", "1", "--path", "sea:20.1,land:30", "--dist", "10", "--accuracy", "exact"});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  std::istringstream mixed_lines(mixed.out);
+  std::string in_sea, coast, end;
+  std::getline(mixed_lines, header);
+  std::getline(mixed_lines, in_sea);
+  std::getline(mixed_lines, coast);
+  std::getline(mixed_lines, end);
+  EXPECT_NE(in_sea.find(",6,,contour_integral,"), std::string::npos) << in_sea;
+  EXPECT_TRUE(coast.starts_with("1,20.1,")) << coast;
+  EXPECT_TRUE(end.starts_with("1,50.1,")) << end;
+  EXPECT_NE(end.find(",,,,,"), std::string::npos) << end;
+  EXPECT_TRUE(end.ends_with(",1")) << end;
 }
 
 }  // namespace

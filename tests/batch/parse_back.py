@@ -1,7 +1,9 @@
 """terra-batch's CSV and JSON Lines read back with Python's own csv and json
 modules: the same rows, columns and numbers in both, an empty CSV field where
 JSON has null, and every field of the console table is the number read back
-as a single-precision value, rounded half up to the console's decimals.
+as a single-precision value, rounded half up to the console's decimals. Every
+output, standard error too, is strict UTF-8 without control characters (JSON
+escapes them), whatever bytes the identifiers hold.
 
 Run with Debian's interpreter: /usr/bin/python3 parse_back.py path/to/terra-batch
 """
@@ -54,8 +56,61 @@ def console_field(text, decimals):
     return shown.replace("0.", ".", 1) if shown.lstrip("-").startswith("0.") else shown
 
 
+# Identifiers that no output may write as given: ill-formed UTF-8 (replaced by
+# U+FFFD), control characters and NUL (escaped in JSON, U+FFFD elsewhere), a
+# character across the table's 20-byte field, and quoted blanks, which stay.
+ODD_IDS = (b'"\x00nul"', b"tab\there", b"bad\xff\xc3", b'"  spaced  "', b"del\x7f", b"c1\xc2\x85",
+           b"cr\rin", b"abcdefghijklmnopqrs\xc3\xa9z", b'"q""uote, comma"')
+ODD_CASES = b"id,freq,d_min,d_step,d_max\n" + b"".join(i + b",1,10,10,20\n" for i in ODD_IDS)
+
+
+def given_id(raw):
+    """An identifier as the case file gives it: unquoted, ill-formed UTF-8 replaced."""
+    text = raw.decode("utf-8", errors="replace")
+    return text[1:-1].replace('""', '"') if text.startswith('"') else text
+
+
+def visible(text):
+    """The text with each control character (C0, DEL, C1) as U+FFFD."""
+    return "".join("\ufffd" if ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f else c for c in text)
+
+
+def strict_text(data, what):
+    """Output bytes as UTF-8, strictly, holding no control character but the line feed."""
+    text = data.decode("utf-8", errors="strict")
+    controls = {c for c in text if c != "\n" and visible(c) != c}
+    assert not controls, (what, controls)
+    return text
+
+
+def odd_identifiers(program):
+    def run_odd(*arguments):
+        result = subprocess.run([program, "-", *arguments], input=ODD_CASES, capture_output=True, check=False)
+        return result.stdout, strict_text(result.stderr, arguments)
+
+    expected = [given_id(raw) for raw in ODD_IDS]
+    csv_out, _ = run_odd()
+    csv_cases = [row["case"] for row in csv.DictReader(io.StringIO(strict_text(csv_out, "csv"), newline=""))]
+    assert csv_cases == [visible(e) for e in expected for _ in range(2)], csv_cases
+
+    jsonl_out, _ = run_odd("--format", "jsonl")
+    json_cases = [json.loads(line, strict=True)["case"] for line in jsonl_out.decode("utf-8", errors="strict").splitlines()]
+    assert json_cases == [e for e in expected for _ in range(2)], json_cases
+
+    table = strict_text(run_odd("--format", "table")[0], "table")
+    assert "HALO CALCULATION FOR abcdefghijklmnopqrs \n" in table, table
+    assert "  spaced  " in table
+
+    _, messages = run_odd("--k", "1e-38")
+    for e in expected:
+        assert f"(case {visible(e)}): arithmetic fault" in messages, (e, messages)
+    _, option_message = run_odd("--id", "new\nline\x01", "--freq", "bad\x02")
+    assert option_message == 'terra-batch: --freq: expected a number, got "bad\ufffd"\n', option_message
+
+
 def main():
     program = sys.argv[1]
+    odd_identifiers(program)
     csv_rows = list(csv.DictReader(io.StringIO(run(program, "--inputs"), newline="")))
     json_rows = [json.loads(line, parse_float=str, parse_int=str)
                  for line in run(program, "--inputs", "--format", "jsonl").splitlines()]

@@ -11,6 +11,7 @@
 #include "batch/input/case_list.hpp"
 #include "batch/input/csv.hpp"
 #include "batch/output/number_text.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/run/progress.hpp"
 #include "batch/input/values.hpp"
 
@@ -65,13 +66,14 @@ TEST(BatchValues, PolarisationDistancesAndPaths) {
 }
 
 TEST(BatchCsv, FieldsSplitAndQuoteBothWays) {
-  EXPECT_EQ(split_csv_line(R"(a,"b,c","d""e",, f )"), (std::vector<std::string>{"a", "b,c", "d\"e", "", " f "}));
+  EXPECT_EQ(split_csv_line(R"(a,"b,c","d""e",, f ," g ")"),
+            (std::vector<std::string>{"a", "b,c", "d\"e", "", "f", " g "}));
   EXPECT_EQ(split_csv_line(""), (std::vector<std::string>{""}));
   EXPECT_EQ(split_csv_line(R"( "q" ,x)"), (std::vector<std::string>{"q", "x"}));
   EXPECT_THROW(split_csv_line(R"("open)"), BadValue);
   EXPECT_THROW(split_csv_line(R"("closed"after,x)"), BadValue);
 
-  const std::vector<std::string> texts{"plain", "with, comma", "a \"quote\"", " blank", "line\nend", ""};
+  const std::vector<std::string> texts{"plain", "with, comma", "a \"quote\"", " blank", "  both  ", ""};
   std::string line = csv_field(texts[0]);
   for (std::size_t i = 1; i < texts.size(); ++i) {
     line += ',';
@@ -80,6 +82,37 @@ TEST(BatchCsv, FieldsSplitAndQuoteBothWays) {
   EXPECT_EQ(csv_field("plain"), "plain");
   EXPECT_EQ(csv_field("a \"quote\""), "\"a \"\"quote\"\"\"");
   EXPECT_EQ(split_csv_line(line), texts);
+  // A control character has no escape in CSV: it is written as U+FFFD.
+  EXPECT_EQ(csv_field("line\nend\r"), "line\uFFFDend\uFFFD");
+  EXPECT_EQ(csv_field(std::string("\tnul\0", 5)), "\uFFFDnul\uFFFD");
+}
+
+// Ill-formed sequences become one U+FFFD for each longest start of a
+// well-formed sequence, as Python's errors="replace" decodes them (the
+// expected texts are its own); controls are kept in the well-formed text
+// and replaced in the visible one.
+TEST(BatchText, IllFormedUtf8AndControlCharactersAreReplaced) {
+  struct Text {
+    std::string given, well_formed, visible;
+  } texts[] = {
+      {"plain ASCII", "plain ASCII", "plain ASCII"},
+      {"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0", "\u00E9 \u20AC \U0001F600 \u00A0", "\u00E9 \u20AC \U0001F600 \u00A0"},
+      {"\xFF", "\uFFFD", "\uFFFD"},
+      {"a\xC3", "a\uFFFD", "a\uFFFD"},
+      {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD"},          // overlong
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD"},          // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"\xE2\x82x", "\uFFFDx", "\uFFFDx"},
+      {"\xF0\x9F\x98", "\uFFFD", "\uFFFD"},
+      {std::string("a\tb\0c\x7F\xC2\x85", 8), std::string("a\tb\0c\x7F\xC2\x85", 8), "a\uFFFDb\uFFFDc\uFFFD\uFFFD"},
+  };
+  for (const Text& t : texts) {
+    EXPECT_EQ(well_formed_utf8(t.given), t.well_formed) << t.given;
+    EXPECT_EQ(visible(t.given), t.visible) << t.given;
+  }
+  std::string kept;
+  append_visible(kept, "two\nlines\r", true);
+  EXPECT_EQ(kept, "two\nlines\uFFFD");
 }
 
 TEST(BatchCsv, CaseFileFromASpreadsheetWithAByteOrderMarkAndLineEnds) {

@@ -88,6 +88,44 @@ TEST(EngineExact, TablesOfARangeAndNewHeights) {
   EXPECT_EQ(engine.table(range, Accuracy::exact), fresh.table(range, Accuracy::exact));
 }
 
+// An exact table computes at the distance as typed, a double: a range walks
+// first + i step in double (the console's walk would round 898.3 km to
+// 898.2999877929688 and sum 0.1 km steps to 0.99999994) and ends at the last
+// distance where a sum lies within its rounding of it, each row the row of
+// that distance alone; a step too small to move a double ends the walk with
+// the console's note.
+TEST(EngineExact, TheDistanceIsTakenAsTyped) {
+  struct Example {
+    const char* name;
+    DistanceRange range;
+    std::vector<double> d_km;
+  } examples[] = {
+      {"one distance", {898.3, 10, 898.3}, {898.3}},
+      {"steps of 0.1 km",
+       {0.1, 0.1, 1.0},
+       {0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6, 0.7000000000000001, 0.8, 0.9, 1.0}},
+      {"steps beyond the last", {10, 25, 70}, {10, 35, 60}},
+      {"a sum within its rounding of the last", {0.1, 0.1, 0.3}, {0.1, 0.2, 0.3}},
+  };
+  Engine engine;
+  engine.new_case(Case{});
+  for (const Example& e : examples) {
+    const Table table = engine.table(e.range, Accuracy::exact);
+    ASSERT_EQ(table.status, TableStatus::complete) << e.name;
+    std::vector<double> walked;
+    for (const Row& row : table.rows) walked.push_back(row.d_km);
+    EXPECT_EQ(walked, e.d_km) << e.name;
+    for (const Row& row : table.rows) {
+      const double alone[] = {row.d_km};
+      EXPECT_EQ(engine.table(alone, Accuracy::exact).rows.at(0), row) << e.name << " at " << row.d_km;
+    }
+  }
+  const Table stalled = engine.table(DistanceRange{1e6, 1e-12, 1e6 + 1}, Accuracy::exact);
+  EXPECT_EQ(stalled.rows.size(), 1u);
+  ASSERT_EQ(stalled.stop_lines.size(), 1u);
+  EXPECT_NE(stalled.stop_lines[0].find("NO LONGER ADVANCES"), std::string::npos) << stalled.stop_lines[0];
+}
+
 }  // namespace
 }  // namespace terra
 

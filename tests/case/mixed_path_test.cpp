@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/engine_cases.hpp"
@@ -38,12 +39,22 @@ Case with_ground_of(Case c, const PathSection& ground) {
 }
 
 // The field of a ground at one distance, as the first row of its own table.
-double field(Engine& engine, const Case& c, const PathSection& ground, double d_km) {
+double field(Engine& engine, const Case& c, const PathSection& ground, double d_km,
+             Accuracy accuracy = Accuracy::standard) {
   engine.new_case(with_ground_of(c, ground));
   const double d[] = {d_km};
-  return engine.table(d).rows.at(0).e_dbu.value();
+  return engine.table(d, accuracy).rows.at(0).e_dbu.value();
 }
 
+const MixedPathRow& row_at(const MixedPathTable& table, double d_km) {
+  const auto row = std::ranges::find(table.rows, d_km, &MixedPathRow::d_km);
+  if (row == table.rows.end()) throw std::logic_error("no row at " + std::to_string(d_km) + " km");
+  return *row;
+}
+
+// (Each row is the ground's row of a table starting at its distance: it is
+// the row of one table of them all except after a distance where that table
+// chose method 5 and a fresh table would not; none of these examples has one.)
 TEST(MixedPath, OneSectionIsTheHomogeneousTable) {
   struct Example {
     const char* name;
@@ -106,6 +117,96 @@ TEST(MixedPath, EqualsTheSumsFormedFromHomogeneousRows) {
     // The mean is stored in single precision: half an ulp of a value near 100 dB.
     EXPECT_NEAR(row->e_dbu.value(), (forward + reverse) / 2, 1e-5) << "at " << d << " km";
   }
+}
+
+// In exact accuracy the sums are formed from the exact homogeneous rows, in
+// double, at distances and section ends in double: the land-sea-land path
+// above, with sections whose ends single precision cannot hold.
+TEST(MixedPath, ExactSumsOfExactHomogeneousRows) {
+  Engine engine;
+  const Case c = at(1);
+  const double d1 = 30.1, d2 = d1 + 40.3;
+  const PathSection land = section("land-3ms", d1), sea = section("sea", 40.3), coast = section("land-3ms", 50);
+  const PathSection path[] = {land, sea, coast};
+  const double asked[] = {10.7, d1, 50.9, d2, 95.3, 120.7};
+  const MixedPathTable mixed = mixed_path_table(engine, c, path, asked, {}, Accuracy::exact);
+  ASSERT_EQ(mixed.status, TableStatus::complete);
+  auto e = [&](const PathSection& ground, double d_km) { return field(engine, c, ground, d_km, Accuracy::exact); };
+  for (const double d : asked) {
+    double forward, reverse;
+    if (d <= d1) {
+      forward = reverse = e(land, d);
+    } else if (d <= d2) {
+      forward = e(land, d1) - e(sea, d1) + e(sea, d);
+      reverse = e(sea, d - d1) - e(land, d - d1) + e(land, d);
+    } else {
+      forward = e(land, d1) - e(sea, d1) + e(sea, d2) - e(land, d2) + e(land, d);
+      reverse = e(land, d - d2) - e(sea, d - d2) + e(sea, d - d1) - e(land, d - d1) + e(land, d);
+    }
+    const MixedPathRow& row = row_at(mixed, d);
+    // Sums of a few terms near 100 dB, in another order: a few ulp of a double.
+    EXPECT_NEAR(row.e_dbu.value(), (forward + reverse) / 2, 1e-12) << "at " << d << " km";
+    ASSERT_TRUE(row.exact.has_value()) << d;
+    EXPECT_GT(row.exact->relative_error, 0) << d;
+    EXPECT_LT(row.exact->relative_error, 1e-10) << d;
+    EXPECT_EQ(row.w.has_value(), d <= d1) << d;
+  }
+  EXPECT_TRUE(row_at(mixed, d2).section_end) << "the end as summed in double, " << d2;
+}
+
+// No term depends on the other distances asked: over land then sea at
+// 1 MHz, 0 / 300 m, the sea terms near 70 km are those of a table that
+// starts there, whether or not another distance puts a sea term just before
+// them (a table of several distances would keep method 5 from there on).
+TEST(MixedPath, NoTermDependsOnTheOtherDistancesAsked) {
+  Engine engine;
+  const Case c = at(1, 0, 300);
+  const PathSection land = section("land", 10), sea = section("sea", 200);
+  const PathSection path[] = {land, sea};
+  for (const Accuracy accuracy : {Accuracy::standard, Accuracy::exact}) {
+    const double alone[] = {80};
+    const MixedPathRow by_itself = row_at(mixed_path_table(engine, c, path, alone, {}, accuracy), 80);
+    const MixedPathRow among = row_at(mixed_path_table(engine, c, path, DistanceRange{1, 1, 80}, {}, accuracy), 80);
+    EXPECT_EQ(by_itself.e_dbu, among.e_dbu);
+    EXPECT_EQ(by_itself.tx_loss_db, among.tx_loss_db);
+    EXPECT_EQ(by_itself.db_atten, among.db_atten);
+    const double forward = field(engine, c, land, 10, accuracy) - field(engine, c, sea, 10, accuracy) +
+                           field(engine, c, sea, 80, accuracy);
+    const double reverse = field(engine, c, sea, 70, accuracy) - field(engine, c, land, 70, accuracy) +
+                           field(engine, c, land, 80, accuracy);
+    EXPECT_NEAR(by_itself.e_dbu.value(), (forward + reverse) / 2, accuracy == Accuracy::exact ? 1e-12 : 1e-5);
+  }
+}
+
+// A homogeneous path cut into sections is the homogeneous path: the terms of
+// each cut cancel exactly, and every row is the ground's own at its distance.
+TEST(MixedPath, AHomogeneousPathCutIntoSectionsIsTheHomogeneousTable) {
+  Engine engine;
+  const Case c = at(1, 0, 300);
+  const PathSection cut[] = {section("sea", 30), section("sea", 35), section("sea", 85)};
+  const PathSection whole[] = {section("sea", 150)};
+  const DistanceRange range{5, 5, 150};
+  for (const Accuracy accuracy : {Accuracy::standard, Accuracy::exact}) {
+    const MixedPathTable sections = mixed_path_table(engine, c, cut, range, {}, accuracy);
+    const MixedPathTable one = mixed_path_table(engine, c, whole, range, {}, accuracy);
+    ASSERT_EQ(sections.rows.size(), one.rows.size());
+    for (std::size_t i = 0; i < one.rows.size(); ++i) {
+      const MixedPathRow& a = sections.rows[i];
+      const MixedPathRow& b = one.rows[i];
+      EXPECT_EQ(a.d_km, b.d_km);
+      EXPECT_EQ(a.e_dbu, b.e_dbu) << a.d_km;
+      EXPECT_EQ(a.tx_loss_db, b.tx_loss_db) << a.d_km;
+      EXPECT_EQ(a.db_atten, b.db_atten) << a.d_km;
+      EXPECT_EQ(a.fs_loss_db, b.fs_loss_db) << a.d_km;
+      EXPECT_EQ(a.e_dbu.value(), field(engine, c, whole[0], a.d_km, accuracy)) << a.d_km;
+    }
+  }
+  // In exact accuracy no row depends on another, so the rows are the exact table's.
+  engine.new_case(with_ground_of(c, whole[0]));
+  const Table exact = engine.table(range, Accuracy::exact);
+  const MixedPathTable sections = mixed_path_table(engine, c, cut, range, {}, Accuracy::exact);
+  ASSERT_EQ(sections.rows.size(), exact.rows.size());
+  for (std::size_t i = 0; i < exact.rows.size(); ++i) EXPECT_EQ(sections.rows[i].e_dbu, exact.rows[i].e_dbu);
 }
 
 TEST(MixedPath, TwoSectionsGiveTheSameFieldEitherWayRound) {
@@ -186,12 +287,35 @@ TEST(MixedPath, AFaultOfAGroundEndsTheTableWithTheRowsBeforeIt) {
   EXPECT_LT(after_sea.rows.back().d_km, after_sea.fault_d_km);
 }
 
+// Beyond the end of its last section a path goes on over that section's
+// ground: the rows are those of a path whose last section reaches them, and
+// the nominal end stays a row.
+TEST(MixedPath, TheLastSectionExtendsToTheFarthestDistance) {
+  Engine engine;
+  const PathSection short_path[] = {section("sea", 40), section("land", 60)};
+  const PathSection long_path[] = {section("sea", 40), section("land", 260)};
+  const double asked[] = {30, 150, 300};
+  const MixedPathTable beyond = mixed_path_table(engine, at(1), short_path, asked);
+  const MixedPathTable within = mixed_path_table(engine, at(1), long_path, asked);
+  ASSERT_EQ(beyond.status, TableStatus::complete);
+  std::vector<double> distances;
+  for (const MixedPathRow& row : beyond.rows) distances.push_back(row.d_km);
+  EXPECT_EQ(distances, (std::vector<double>{30, 40, 100, 150, 300}));
+  for (const double d : {30.0, 150.0, 300.0}) {
+    const auto a = std::ranges::find(beyond.rows, d, &MixedPathRow::d_km);
+    const auto b = std::ranges::find(within.rows, d, &MixedPathRow::d_km);
+    EXPECT_EQ(a->e_dbu, b->e_dbu) << d;
+    EXPECT_EQ(a->tx_loss_db, b->tx_loss_db) << d;
+  }
+  EXPECT_TRUE(std::ranges::find(beyond.rows, 100.0, &MixedPathRow::d_km)->section_end);
+}
+
 TEST(MixedPath, RefusesAPathItCannotUse) {
   Engine engine;
-  const double beyond[] = {10, 101};
+  const double negative[] = {10, -1};
   const PathSection path[] = {section("sea", 40), section("land", 60)};
   const PathSection zero[] = {section("sea", 40), section("land", 0)};
-  EXPECT_THROW(mixed_path_table(engine, at(1), path, beyond), InvalidInput);
+  EXPECT_THROW(mixed_path_table(engine, at(1), path, negative), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), zero, DistanceRange{}), InvalidInput);
   EXPECT_THROW(mixed_path_table(engine, at(1), std::span<const PathSection>{}, DistanceRange{}), InvalidInput);
 }

@@ -5,6 +5,7 @@
 
 #include "batch/output/number_text.hpp"
 #include "batch/compute/table_beside.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/input/values.hpp"
 #include "terra/mixed_path.hpp"
 
@@ -63,7 +64,7 @@ bool worth_a_thread(const DistanceRange& range) {
 
 std::string fault_message(const CaseRequest& spec, TableStatus status, const std::string& fault, double d_km,
                           const std::vector<std::string>& stop_lines) {
-  std::string message = spec.origin + " (case " + spec.label + "): ";
+  std::string message = spec.origin + " (case " + visible(spec.label) + "): ";
   message += status == TableStatus::werf_stop ? "computation stopped: " : "arithmetic fault: ";
   message += fault + " at " + text(d_km) + " km; the rows before it are written";
   for (const std::string& line : stop_lines) message += "\n  " + line;
@@ -114,11 +115,8 @@ CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLa
       const RowSink take_row = [&](Row&& row) { write(row); };
       finish(compute_beside && worth_a_thread(spec.range) ? table_beside(engine, spec.range, take_row, layout.accuracy)
                                                           : engine.table(spec.range, take_row, layout.accuracy));
-    } else if (layout.accuracy == Accuracy::exact) {
-      return {"", {spec.origin + " (case " + spec.label + "): exact accuracy is for a homogeneous ground, not a mixed path"},
-              exit_status::bad_input};
     } else {
-      const MixedPathTable table = mixed_path_table(engine, spec.inputs, spec.path, spec.range);
+      const MixedPathTable table = mixed_path_table(engine, spec.inputs, spec.path, spec.range, {}, layout.accuracy);
       for (const MixedPathRow& row : table.rows) write(row);
       finish(table);
     }
@@ -126,7 +124,7 @@ CaseOutcome compute_case(Engine& engine, const CaseRequest& spec, const OutputLa
     // Refused before any row, so nothing has been handed on.
     return {"", {refusal_origin(spec, refusal) + ": " + refusal.what()}, exit_status::bad_input};
   } catch (const ArithmeticFault& fault) {
-    return {"", {spec.origin + " (case " + spec.label + "): arithmetic fault: " + fault.what()}, exit_status::fault};
+    return {"", {spec.origin + " (case " + visible(spec.label) + "): arithmetic fault: " + fault.what()}, exit_status::fault};
   }
   return outcome;
 }

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "batch/input/csv.hpp"
+#include "batch/input/file_text.hpp"
 #include "batch/input/values.hpp"
+#include "batch/output/utf8_text.hpp"
 
 namespace terra::batch {
 namespace {
@@ -74,8 +76,8 @@ std::vector<std::string> errors_of_header(const std::vector<std::string>& column
 }
 
 // The fields of a line as views: into the line where it quotes nothing, as
-// most lines do (the text between its commas), else into the fields that
-// split_csv_line unescapes, held in unquoted.
+// most lines do (the text between its commas, blanks around it included),
+// else into the fields that split_csv_line unescapes, held in unquoted.
 std::vector<std::string_view> line_fields(std::string_view line, std::vector<std::string>& unquoted) {
   std::vector<std::string_view> fields;
   if (line.find('"') != std::string_view::npos) {
@@ -92,12 +94,17 @@ std::vector<std::string_view> line_fields(std::string_view line, std::vector<std
   }
 }
 
+void check_length(std::string_view line) {
+  if (line.size() > max_line_bytes)
+    throw BadValue("a line may hold at most " + std::to_string(max_line_bytes) + " bytes, its line end not counted");
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
   CaseEntry entry;
   CaseRequest spec;
-  spec.label = command.id.empty() ? "1" : command.id;
+  spec.label = command.id.empty() ? "1" : well_formed_utf8(command.id);
   spec.origin = "the options";
   for (const auto& [option, text] : command.case_options) {
     try {
@@ -143,6 +150,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     const std::string at_line = name_ + " line " + std::to_string(line_number);
     std::vector<std::string> fields;
     try {
+      check_length(line);
       fields = split_csv_line(line);
     } catch (const BadValue& bad) {
       header_errors_.push_back(at_line + ": " + bad.what());
@@ -170,6 +178,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   std::vector<std::string> unquoted;
   std::vector<std::string_view> fields;
   try {
+    check_length(line.text);
     fields = line_fields(line.text, unquoted);
   } catch (const BadValue& bad) {
     entry.errors.push_back(at_line + ": " + bad.what());
@@ -185,11 +194,13 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();
   spec.given.reserve(spec.given.size() + given);
   for (std::size_t column = 0; column < given; ++column) {
-    const std::string_view value = trim(fields[column]);
-    if (value.empty()) continue;
+    // A quoted value keeps its blanks; one of blanks alone is no value.
+    const bool quoted_line = !unquoted.empty();
+    const std::string_view value = quoted_line ? fields[column] : trim(fields[column]);
+    if (quoted_line ? trim(value).empty() : value.empty()) continue;
     const auto at = [&] { return GivenValue{columns_[column], static_cast<int>(column + 1)}; };
     if (!readers_[column]) {
-      spec.label = std::string(value);
+      spec.label = well_formed_utf8(value);
     } else if (ground_named && ground_constant_[column]) {
       entry.errors.push_back(spec.where(at()) + ": give the ground either by name or by sigma and eps, not both");
     } else {

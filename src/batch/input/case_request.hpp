@@ -21,7 +21,7 @@ struct GivenValue {
 
 // One case to compute: the engine's inputs and where they came from.
 struct CaseRequest {
-  std::string label;   // the output's case column: the identifier, or the line number
+  std::string label;   // the output's case column: the identifier (well-formed UTF-8), or the line number
   std::string origin;  // for messages: "the options" or "cases.csv line 3"
   Case inputs;
   DistanceRange range;

@@ -3,46 +3,53 @@
 #include <algorithm>
 
 #include "batch/input/values.hpp"
+#include "batch/output/utf8_text.hpp"
 
 namespace terra::batch {
+
+namespace {
+
+std::size_t skip_blanks(std::string_view line, std::size_t i) {
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i;
+}
+
+// The text of a quoted field that starts at line[i], after its opening
+// quote, into field; returns where the field ends, after its closing quote.
+std::size_t read_quoted(std::string_view line, std::size_t i, std::string& field) {
+  for (;;) {
+    const std::size_t quote = line.find('"', i);
+    if (quote == std::string_view::npos) throw BadValue("a quoted field is not closed");
+    field.append(line.substr(i, quote - i));
+    if (quote + 1 < line.size() && line[quote + 1] == '"') {
+      field += '"';
+      i = quote + 2;
+    } else {
+      return quote + 1;
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> split_csv_line(std::string_view line) {
   std::vector<std::string> fields;
   fields.reserve(static_cast<std::size_t>(std::ranges::count(line, ',')) + 1);  // one allocation for most lines
-  fields.emplace_back();
   std::size_t i = 0;
-  while (i < line.size()) {
-    std::string& field = fields.back();
-    // The plain text up to the next comma or quote, appended at once.
-    std::size_t special = i;
-    while (special < line.size() && line[special] != ',' && line[special] != '"') ++special;
-    field.append(line.substr(i, special - i));
-    i = special;
-    if (i == line.size()) break;
-    const char c = line[i++];
-    if (c == ',') {
-      fields.emplace_back();
-    } else if (c == '"' && trim(field).empty()) {
-      field.clear();
-      for (;;) {
-        if (i >= line.size()) throw BadValue("a quoted field is not closed");
-        const char q = line[i++];
-        if (q != '"') {
-          field += q;
-        } else if (i < line.size() && line[i] == '"') {
-          field += '"';
-          ++i;
-        } else {
-          break;
-        }
-      }
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  for (;;) {
+    i = skip_blanks(line, i);
+    std::string& field = fields.emplace_back();
+    if (i < line.size() && line[i] == '"') {
+      i = skip_blanks(line, read_quoted(line, i + 1, field));
       if (i < line.size() && line[i] != ',') throw BadValue("text after the closing quote of a field");
     } else {
-      field += c;
+      const std::size_t end = std::min(line.find(',', i), line.size());
+      field = trim(line.substr(i, end - i));
+      i = end;
     }
+    if (i == line.size()) return fields;
+    ++i;  // past the comma
   }
-  return fields;
 }
 
 std::string csv_field(std::string_view text) {
@@ -51,19 +58,29 @@ std::string csv_field(std::string_view text) {
   return field;
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
-  const bool plain = text.find_first_of(",\"\r\n") == std::string_view::npos &&
-                     (text.empty() || (text.front() != ' ' && text.back() != ' '));
+namespace {
+
+// A field of visible text, quoted when it must be.
+void append_visible_csv_field(std::string& out, std::string_view shown) {
+  const bool plain = shown.find_first_of(",\"") == std::string_view::npos &&
+                     (shown.empty() || (shown.front() != ' ' && shown.back() != ' '));
   if (plain) {
-    out += text;
+    out += shown;
     return;
   }
   out += '"';
-  for (const char c : text) {
+  for (const char c : shown) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view text) {
+  if (plain_ascii(text)) append_visible_csv_field(out, text);
+  else append_visible_csv_field(out, visible(text));
 }
 
 }  // namespace terra::batch

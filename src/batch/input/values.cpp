@@ -4,13 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "batch/output/utf8_text.hpp"
 #include "terra/grounds.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
 std::string quoted(std::string_view text) {
   std::string out = "\"";
-  out += text;
+  append_visible(out, text);
   out += '"';
   return out;
 }
@@ -47,12 +48,12 @@ double parse_number(std::string_view text) {
 
 Polarisation parse_polarisation(std::string_view text) {
   if (const auto polarisation = find_polarisation(trim(text))) return *polarisation;
-  throw BadValue(unknown_polarisation(text).what());
+  throw BadValue(unknown_polarisation(visible(text)).what());
 }
 
 GroundConstants parse_ground(std::string_view text) {
   const auto ground = find_ground(trim(text));
-  if (!ground) throw BadValue(unknown_ground(text).what());
+  if (!ground) throw BadValue(unknown_ground(visible(text)).what());
   return {ground->sigma_sm, ground->eps_r};
 }
 

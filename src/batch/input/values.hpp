@@ -16,7 +16,9 @@ class BadValue : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// The text of a value as given, quoted for a message.
+// The text of a value as given, quoted for a message: its visible text (an
+// ill-formed UTF-8 sequence or a control character, a line feed too, as
+// U+FFFD).
 std::string quoted(std::string_view text);
 
 // A finite decimal number within the single-precision range, the whole text

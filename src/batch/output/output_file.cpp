@@ -1,5 +1,7 @@
 #include "batch/output/output_file.hpp"
 
+#include "batch/output/link_target.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,22 @@ namespace {
 char pending_temporary[4096];
 std::atomic<bool> temporary_pending{false};
 
-void on_signal(int signal_number) {
+// Every signal whose default action ends the process, but SIGKILL (and
+// SIGPIPE and SIGXFSZ, which main sets aside for a failed write).
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                                  SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM,   SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+struct sigaction previous_actions[NSIG];
+
+// Removes the temporary file, then lets the signal do what it did before:
+// the handler there was (a sanitizer's report of a fault), or the default.
+void on_signal(int signal_number, siginfo_t* info, void* context) {
   if (temporary_pending.load()) unlink(pending_temporary);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  const struct sigaction& previous = previous_actions[signal_number];
+  if (previous.sa_flags & SA_SIGINFO) return previous.sa_sigaction(signal_number, info, context);
+  if (previous.sa_handler != SIG_DFL) return previous.sa_handler(signal_number);
+  sigaction(signal_number, &previous, nullptr);
+  raise(signal_number);
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& name) {
@@ -48,30 +61,34 @@ Output::Output(Output&& other) noexcept
 Output Output::standard_output() { return Output(STDOUT_FILENO, "", "", ""); }
 
 Output Output::file(const std::string& path) {
-  struct stat existing {};
-  const bool exists = stat(path.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  struct stat named {};
+  const bool exists = stat(path.c_str(), &named) == 0;
+  if (exists && !S_ISREG(named.st_mode)) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) fail("open", path);
     return Output(fd, path, "", "");
   }
-  std::error_code error;
-  const std::string target = exists ? std::filesystem::canonical(path, error).string() : path;
-  if (error) throw OutputError("cannot resolve " + path + ": " + error.message());
+  const LinkTarget link = link_target(path);
+  // A regular file must be the one its links lead to by name (a link of
+  // /proc/self/fd to a deleted file leads nowhere), else the rename would
+  // make another.
+  if (exists && !(link.status && link.status->st_dev == named.st_dev && link.status->st_ino == named.st_ino))
+    throw OutputError("cannot resolve " + path + ": its links lead to no file of that name");
+  const std::string& target = link.path;
 
   std::string temporary = target + ".tmp-XXXXXX";
   if (temporary.size() >= sizeof pending_temporary) throw OutputError("output file name too long: " + path);
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) fail("create a temporary file beside", path);
+  if (fd < 0) fail("create a temporary file beside", target);
   temporary.assign(name.data());
   std::memcpy(pending_temporary, name.data(), name.size());
   temporary_pending = true;
   Output output(fd, path, target, temporary);
   // mkstemp makes the file private: a replaced file keeps its mode, a new
   // one gets the usual mode.
-  mode_t mode = existing.st_mode & 07777;
+  mode_t mode = named.st_mode & 07777;
   if (!exists) {
     const mode_t mask = umask(0);
     umask(mask);
@@ -129,7 +146,16 @@ void Output::commit() {
 }
 
 void remove_temporary_file_on_signal() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, on_signal);
+  struct sigaction action {};
+  action.sa_sigaction = on_signal;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : ending_signals) {
+    struct sigaction& previous = previous_actions[signal_number];
+    // A signal set aside (nohup's SIGHUP) stays so.
+    if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+      sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace terra::batch

@@ -18,10 +18,12 @@ class OutputError : public std::runtime_error {
 // Where the rows go: standard output, or a file that is written under a
 // temporary name beside it and renamed to its own name only when complete,
 // so that an interrupted or failed run never leaves a partial file under the
-// final name. A name that links to a file replaces the file it names and
-// keeps the link; a device or a pipe (/dev/null, a FIFO) is written directly,
-// since a rename would replace it. Text is written in blocks of at least
-// 64 KiB; every write is checked.
+// final name. A name that is a symbolic link is written through it: the
+// file at the end of its links is made or replaced (under a temporary name
+// in that file's folder), never the link itself; a link whose end cannot be
+// made there fails and changes nothing. A device or a pipe (/dev/null, a
+// FIFO, a terminal) is written directly, since a rename would replace it.
+// Text is written in blocks of at least 64 KiB; every write is checked.
 class Output {
  public:
   static Output standard_output();
@@ -48,8 +50,9 @@ class Output {
   std::string held_;       // text not yet written, less than a block
 };
 
-// A SIGINT, SIGTERM or SIGHUP removes the temporary file being written and
-// ends the program with the signal's status.
+// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV,
+// SIGXCPU, ...; every one but SIGKILL) removes the temporary file being
+// written first; the program then ends with the signal's status.
 void remove_temporary_file_on_signal();
 
 }  // namespace terra::batch

@@ -9,25 +9,30 @@
 #include "batch/output/number_text.hpp"
 #include "batch/output/output_file.hpp"
 #include "batch/output/table_records.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/input/values.hpp"
 #include "terra/polarisation_names.hpp"
 
 namespace terra::batch {
 namespace {
 
+// A JSON string: a quote and a backslash escaped, a control character as a
+// \u escape, an ill-formed UTF-8 sequence as U+FFFD.
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
+  while (!text.empty()) {
+    const Utf8Character c = first_character(text);
+    if (c.code_point == '"' || c.code_point == '\\') {
       out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += static_cast<char>(c.code_point);
+    } else if (is_control(c.code_point)) {
       char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c.code_point));
       out += escape;
     } else {
-      out += c;
+      out += c.well_formed ? text.substr(0, c.bytes) : replacement_character;
     }
+    text.remove_prefix(c.bytes);
   }
   out += '"';
 }
@@ -116,7 +121,7 @@ const Column value_columns_all[] = {
      }},
     {"representation",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) {
-       r.exact ? c.text(representation_name(*r.method)) : c.absent();
+       r.exact && r.method ? c.text(representation_name(*r.method)) : c.absent();
      }},
     {"error_estimate",
      [](RowCells& c, const CaseRequest&, const OutputRow& r) { r.exact ? c.number(r.exact->relative_error) : c.absent(); }},
@@ -151,7 +156,7 @@ OutputRow output_row(const Row& row) {
 }
 
 OutputRow output_row(const MixedPathRow& row) {
-  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics, {}};
+  return {row.d_km, row.e_dbu, row.tx_loss_db, row.fs_loss_db, row.db_atten, row.w, row.method, row.diagnostics, row.exact};
 }
 
 std::string output_header(const OutputLayout& layout) {

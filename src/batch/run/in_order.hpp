@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -87,6 +88,8 @@ class InOrder {
             others.emplace_back([this](std::size_t worker) { work(worker); }, others.size() + 1);
         } catch (const std::system_error&) {
           // A thread the system refuses leaves the chunks to those started.
+        } catch (const std::bad_alloc&) {
+          // So does one there is no memory for.
         }
         work(0);
       });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,18 @@
 #include "batch/input/command_line.hpp"
 #include "batch/input/file_text.hpp"
 #include "batch/output/output_file.hpp"
+#include "batch/output/utf8_text.hpp"
 #include "batch/run/in_order.hpp"
 
 namespace terra::batch {
 namespace {
 
-void report(const std::string& message) { std::cerr << "terra-batch: " << message << '\n' << std::flush; }
+// A message on standard error, every line of it visible text.
+void report(const std::string& message) {
+  std::string line = "terra-batch: ";
+  append_visible(line, message, true);
+  std::cerr << line << '\n' << std::flush;
+}
 
 int report_all(const std::vector<std::string>& messages, int status) {
   for (const std::string& message : messages) report(message);
@@ -182,10 +189,15 @@ int run_batch(int argc, const char* const* argv, const RunSettings& settings) {
   std::optional<CaseLines> lines;
   if (!command.case_file.empty()) {
     if (const auto refused = refusal_of_options(*options.spec)) return report_all({*refused}, exit_status::bad_input);
-    FileText read = read_file_text(command.case_file);
-    if (read.failure) return report_all({*read.failure}, exit_status::bad_input);
-    text = std::move(read.text);
-    lines.emplace(text, command.case_file == "-" ? "standard input" : command.case_file, *options.spec);
+    const std::string name = command.case_file == "-" ? "standard input" : command.case_file;
+    try {
+      FileText read = read_file_text(command.case_file);
+      if (read.failure) return report_all({*read.failure}, exit_status::bad_input);
+      text = std::move(read.text);
+      lines.emplace(text, name, *options.spec);
+    } catch (const std::bad_alloc&) {
+      return report_all({"cannot read " + name + ": out of memory for its text"}, exit_status::bad_input);
+    }
     if (!lines->header_errors().empty()) return report_all(lines->header_errors(), exit_status::bad_input);
   }
 

@@ -265,8 +265,15 @@ TableEnd Engine::table(const DistanceRange& range, const RowSink& take_row, Accu
   control.d_max_km = checked.last;
   State& s = *state_;
   if (accuracy == Accuracy::exact) {
-    return s.compute([&](const std::function<bool()>& row_done) { walk_distances(s.run, s.diagnostics, row_done); },
-                     [&] { return exact_row(s.exact_attenuation(), s.typed, s.run.path.d_km.value()); }, take_row);
+    double d_km = 0;
+    return s.compute(
+        [&](const std::function<bool()>& row_done) {
+          walk_exact_distances(range, s.run, s.diagnostics, [&](double d) {
+            d_km = d;
+            return row_done();
+          });
+        },
+        [&] { return exact_row(s.exact_attenuation(), s.typed, d_km); }, take_row);
   }
   return s.compute([&](const std::function<bool()>& row_done) { run_table(s.run, s.diagnostics, row_done); },
                    [&] { return s.row(); }, take_row);

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 namespace terra {
-namespace {
-
-double stored(double d_km) { return static_cast<float>(d_km); }
-
-}  // namespace
 
 MillingtonSums millington_sums(std::span<const double> ends_km, double d_km) {
-  const std::size_t j = static_cast<std::size_t>(std::ranges::lower_bound(ends_km, d_km) - ends_km.begin());
+  // The last section extends beyond its end to any distance.
+  const std::size_t j = std::min(
+      static_cast<std::size_t>(std::ranges::lower_bound(ends_km, d_km) - ends_km.begin()), ends_km.size() - 1);
   MillingtonSums sums;
   for (std::size_t i = 0; i < j; ++i) {
     sums.forward.push_back({i, ends_km[i], +1});
@@ -18,7 +15,7 @@ MillingtonSums millington_sums(std::span<const double> ends_km, double d_km) {
   }
   sums.forward.push_back({j, d_km, +1});
   for (std::size_t i = j; i > 0; --i) {
-    const double from_receiver = stored(d_km - ends_km[i - 1]);
+    const double from_receiver = d_km - ends_km[i - 1];
     sums.reverse.push_back({i, from_receiver, +1});
     sums.reverse.push_back({i - 1, from_receiver, -1});
   }

@@ -1,5 +1,8 @@
 #include "terra/case/table.hpp"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "terra/diffraction/method_4.hpp"
@@ -95,6 +98,27 @@ bool advance_distance(Run& run, DiagnosticSink& diagnostics) {
     return false;
   }
   return true;
+}
+
+// A few units of rounding of a double, relative.
+constexpr double last_distance_rounding = 4 * DBL_EPSILON;
+
+void walk_exact_distances(const DistanceRange& range, Run& run, DiagnosticSink& diagnostics,
+                          const std::function<bool(double)>& distance_done) {
+  double previous = 0;
+  for (std::uint64_t i = 0;; ++i) {
+    double d_km = range.first_km + static_cast<double>(i) * range.step_km;
+    // A sum within its rounding of the last distance is the last distance.
+    if (std::fabs(d_km - range.last_km) <= last_distance_rounding * range.last_km) d_km = range.last_km;
+    if (d_km > range.last_km) return;
+    if (i > 0 && d_km <= previous) {
+      diagnostics.write(distance_stalled, {Real(previous)});
+      return;
+    }
+    run.path.d_km = Real(d_km);
+    if (!distance_done(d_km)) return;
+    previous = d_km;
+  }
 }
 
 void start_pass(RunControl& control) {

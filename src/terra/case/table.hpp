@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include "terra/case/run.hpp"
 #include "terra/console/console.hpp"
 #include "terra/console/diagnostic_sink.hpp"
 #include "terra/console/fixed_record.hpp"
 #include "terra/console/format.hpp"
+#include "terra/terra.hpp"
 
 namespace terra {
 
@@ -58,6 +61,15 @@ void walk_distances(Run& run, console::DiagnosticSink& diagnostics, DistanceDone
   while (distance_done() && advance_distance(run, diagnostics)) {
   }
 }
+
+// The distances of an exact table's range, as typed: first + i step in
+// double while not beyond last (a sum within a few units of rounding of last
+// is last itself, so that 0.1, 0.1, 0.3 ends at 0.3), each handed to distance_done (false ends the
+// walk) and stored in run.path.d_km too, where a fault is reported. The walk
+// also ends, with the note of the walk above, where a distance is no farther
+// than the one before.
+void walk_exact_distances(const DistanceRange& range, Run& run, console::DiagnosticSink& diagnostics,
+                          const std::function<bool(double)>& distance_done);
 
 // The table of run.control's range: compute_distance at each distance of the
 // walk, then row_done(); false ends the table.
