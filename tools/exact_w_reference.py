@@ -130,29 +130,39 @@ def residue_series(q, x, y_upper, y_lower, roots):
             return sqrt(pi * x) * exp(-1j * pi / 4) * total, moduli / abs(total), s
 
 
-def row(case):
-    freq, erp, ipol, k_factor, sigma, eps_r, h_lower_m, h_upper_m, d_km = case
-    digits = 30
-    while True:
-        mp.dps = digits
-        a = mpf(k_factor) * RADIUS_KM
-        k = WAVE_NUMBER * mpf(freq)
-        m = cbrt(k * a / 2)
-        eps_c = mpc(mpf(eps_r), -18000 * mpf(sigma) / mpf(freq))
-        delta = sqrt(eps_c - 1) / (eps_c if ipol == 1 else 1)
-        q = -1j * m * delta
-        x = m * mpf(d_km) / a
-        y_lower, y_upper = k * mpf(h_lower_m) / 1000 / m, k * mpf(h_upper_m) / 1000 / m
-        value, cancellation, modes = residue_series(q, x, y_upper, y_lower, Roots(q))
-        if log10(cancellation) + 20 <= digits:
-            break
-        digits = int(log10(cancellation)) + 25
+def normalised_case(case):
+    """q, X, y_upper and y_lower of a case (freq, erp, ipol, k_factor, sigma, eps_r,
+    h_lower_m, h_upper_m, d_km) at the current precision."""
+    freq, _, ipol, k_factor, sigma, eps_r, h_lower_m, h_upper_m, d_km = case
+    a = mpf(k_factor) * RADIUS_KM
+    k = WAVE_NUMBER * mpf(freq)
+    m = cbrt(k * a / 2)
+    eps_c = mpc(mpf(eps_r), -18000 * mpf(sigma) / mpf(freq))
+    delta = sqrt(eps_c - 1) / (eps_c if ipol == 1 else 1)
+    return -1j * m * delta, m * mpf(d_km) / a, k * mpf(h_upper_m) / 1000 / m, k * mpf(h_lower_m) / 1000 / m
+
+
+def printed_quantities(case, value):
+    """db_atten, e_dbu, tx_loss and fs_loss of a case from its W."""
+    freq, erp, d_km = case[0], case[1], case[8]
     db_atten = 20 * log10(abs(value))
     e_dbu = mpf("109.54") + 10 * log10(mpf(erp)) + db_atten - 20 * log10(mpf(d_km))
     fs_loss = 20 * log10(mpf(freq)) + 20 * log10(mpf(d_km)) + mpf("32.45")
     tx_loss = fs_loss - db_atten - mpf("6.02")
+    return db_atten, e_dbu, tx_loss, fs_loss
+
+
+def row(case):
+    digits = 30
+    while True:
+        mp.dps = digits
+        q, x, y_upper, y_lower = normalised_case(case)
+        value, cancellation, modes = residue_series(q, x, y_upper, y_lower, Roots(q))
+        if log10(cancellation) + 20 <= digits:
+            break
+        digits = int(log10(cancellation)) + 25
     fields = [str(v) for v in case] + [nstr(value.real, 15), nstr(value.imag, 15)] + \
-             [nstr(v, 12) for v in (db_atten, e_dbu, tx_loss, fs_loss)]
+             [nstr(v, 12) for v in printed_quantities(case, value)]
     note = "%s: X %s, %d modes, cancellation %s, %d digits" % (
         ",".join(fields[:9]), nstr(x, 6), modes, nstr(cancellation, 3), digits)
     return ",".join(fields), note

@@ -56,6 +56,25 @@ TEST(ExactAttenuation, BandsOfTheStandardMethodsEdges) {
   check_reference_rows("exact_w_bands.csv", 181, 181, bands_accuracy);
 }
 
+// Steep short paths (antennas of kilometres at 1 to 6 km), outside the
+// theory's domain but inside the stated range, where the residue series
+// would need millions of modes: the contour integral's real axis reaches
+// past the reflected ray's saddle point far to the left. Every row has a
+// value, and its estimate bounds its error against a 45-digit contour
+// integral (steep_w.csv, good to far below 1e-25).
+TEST(ExactAttenuation, SteepShortPaths) {
+  constexpr Ext loosest_estimate = 1e-8L;
+  for (const ReferenceCase& r : testing::load_reference_cases("steep_w.csv", 18)) {
+    ExactAttenuation a = attenuation_of(r);
+    const ExactValue v = a.at(std::stold(r.d_km));
+    const CExt reference{r.w_re, r.w_im};
+    EXPECT_FALSE(v.within_domain) << r.name();
+    EXPECT_EQ(v.representation, Method::contour_integral) << r.name();
+    EXPECT_LE(v.relative_error, loosest_estimate) << r.name();
+    EXPECT_LE(abs(v.w - reference) / abs(reference), v.relative_error) << r.name();
+  }
+}
+
 TEST(ExactAttenuation, DomainOfTheTheory) {
   const SphereCase c = sphere_case(1, true, 1, 0.01, 10);  // k = 20.96 per km
   struct Row {
@@ -120,13 +139,20 @@ TEST(ExactAttenuation, ChoiceAndKeptWork) {
 }
 
 // An antenna at 1000 km at 10^5 MHz, far beyond the stated range: its real
-// axis would need 1e8 panels (hundreds of GB of nodes, hours of work). The
-// integral gives no value and says so at once, and so does the row.
+// axis would need 1e8 panels (hundreds of GB of nodes, hours of work); and
+// both antennas at 20 km at 1 km at 30 MHz, the steepest path of the range,
+// about 1e5. The integral gives no value and says so at once, before it
+// makes a panel, and so does the row.
 TEST(ExactAttenuation, IntegralBeyondItsPanelLimitHasNoValue) {
-  ExactAttenuation a(sphere_case(1e5, true, 1, 0.01, 10));
-  a.set_heights(0, 1e6);
-  EXPECT_EQ(a.integral(10).relative_error, no_digit_known);
-  EXPECT_GE(a.at(10).relative_error, 1);
+  struct Case {
+    Ext freq_mhz, h_lower_m, h_upper_m, d_km;
+  } cases[] = {{1e5, 0, 1e6, 10}, {30, 20000, 20000, 1}};
+  for (const Case& c : cases) {
+    ExactAttenuation a(sphere_case(c.freq_mhz, true, 1, 0.01, 10));
+    a.set_heights(c.h_lower_m, c.h_upper_m);
+    EXPECT_EQ(a.integral(c.d_km).relative_error, no_digit_known) << c.freq_mhz << " MHz";
+    EXPECT_GE(a.at(c.d_km).relative_error, 1) << c.freq_mhz << " MHz";
+  }
 }
 
 }  // namespace

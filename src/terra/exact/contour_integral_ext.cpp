@@ -16,11 +16,14 @@ constexpr Ext pole_clearance = 0.8L;  // no panel is wider than this fraction of
 constexpr Ext ray_decay_to_end = 40.0L;   // a ray ends beyond X s = 40 (e^-40 of its start)...
 constexpr Ext negligible_panel = 1e-22L;  // ...once a panel adds less than this fraction of its sum
 constexpr int32_t ray_panel_limit = 400;
-// Nor more panels on the real axis than this: ten times what any case of the
-// stated range needs (979, at 30 MHz, k 4, both antennas at 20 km), 45 MB of
-// nodes. Their count grows as (y_upper + 2^deepest_level)^(3/2), without
-// bound beyond the range (1e8 for an antenna at 1000 km at 10^5 MHz); a
-// segment that would need more leaves the integral without a value.
+// Nor more panels on the real axis than this, 45 MB of nodes: ten times what
+// a path of the stated range that is not steep needs (979, at 30 MHz, k 4,
+// both antennas at 20 km). A steep short path needs about
+// k (h_lower + h_upper)^2 / 4 d panels (the integrand turns by k H^2/2d
+// radians between the origin and the reflected ray's saddle point, and
+// panel_phase's bound of it is about five times too wide); the count is known
+// before any panel is made, and a segment that would need more leaves the
+// integral without a value.
 constexpr int32_t segment_panel_limit = 10000;
 constexpr Ext ray_reach_limit = 1e7L;  // nor beyond |t| of about 10^7, where the Airy-type phases near 10^11
 constexpr Ext saddle_margin = 1.5L;  // c_L at 1.5 times the reflected ray's saddle distance, plus...
@@ -28,7 +31,13 @@ constexpr Ext saddle_offset = 2.0L;  // ...a little, for the curvature of the ph
 constexpr Ext axis_exponent_limit = 4000.0L;  // F on the real axis is held unsplit below e^4000
 constexpr Ext x_margin = 2.0L;  // the real axis is resolved for X to the horizon's plus this
 constexpr int32_t wave_number_samples = 32;  // samples of a stretch for its largest wave number
-constexpr Ext reach_of_domain = 0.015L;  // 1.5 (0.1 m)^2: c_L of the steepest path of the domain
+// c_L of the steepest path of the stated range, both antennas at 20 km at
+// 1 km: the saddle lies at m (h_lower + h_upper)/d, and c_L at 1.5 its square.
+constexpr Ext reach_of_range = 1.5L * 40 * 40;
+// Far left of the turning points the integrand's amplitude changes on the
+// scale of |t|: where its phase rate is small a panel there is
+// panel_phase (1 + |t| / amplitude_scale) wide, about |t|.
+constexpr Ext amplitude_scale = 10.0L;
 constexpr CExt ray_in{1, -1};    // direction of the ray at -45 degrees
 constexpr CExt ray_out{-1, -1};  // and at -135 degrees
 constexpr CExt minus_one_minus_i_over_sqrt_8pi{-0.199471140200716338970L, -0.199471140200716338970L};
@@ -44,7 +53,7 @@ Ext panel_error(Ext difference, Ext size) {
 }  // namespace
 
 ContourIntegralExt::ContourIntegralExt(const CExt& q, const CExt& first_root, Ext m)
-    : q_(q), first_root_(first_root), deepest_level_(static_cast<int32_t>(ceill(log2l(reach_of_domain * m * m + 4)))) {}
+    : q_(q), first_root_(first_root), deepest_level_(static_cast<int32_t>(ceill(log2l(reach_of_range * m * m + 4)))) {}
 
 void ContourIntegralExt::set_heights(Ext y_upper, Ext y_lower) {
   if (y_upper == y_upper_ && y_lower == y_lower_) return;
@@ -64,7 +73,9 @@ void ContourIntegralExt::set_heights(Ext y_upper, Ext y_lower) {
 // the sum of its height gains' rates (sqrt(y - t) above a turning point, and
 // less 2 sqrt(-t) for the reflection at t < 0): so |S - X| <= max(S, X), the
 // reflected wave's S being the larger, and X at most the largest X whose
-// path reaches t.
+// path reaches t. Where both rates are small (far left on steep short paths)
+// the amplitude's own scale, 1 at the turning points and |t| far from them,
+// bounds the panels instead.
 Ext ContourIntegralExt::wave_number(Ext t) const {
   const Ext depth = -t;
   Ext x_reach = x_limit_;
@@ -73,7 +84,8 @@ Ext ContourIntegralExt::wave_number(Ext t) const {
   }
   const auto gain_rate = [&](Ext y) { return sqrtl(std::max(y - t, 0.0L)); };
   const Ext reflected = gain_rate(y_upper_) + gain_rate(y_lower_) - 2 * sqrtl(std::max(depth, 0.0L));
-  return 1 + std::max(reflected, x_reach);
+  const Ext amplitude_rate = 1 / (1 + std::max(depth, 0.0L) / amplitude_scale);
+  return amplitude_rate + std::max(reflected, x_reach);
 }
 
 ContourIntegralExt::Panel ContourIntegralExt::panel(const CExt& from, const CExt& to) const {
@@ -108,27 +120,40 @@ void ContourIntegralExt::extend(Ray& ray) {
   ray.starts.push_back(s1);
 }
 
+// The stretch of the real axis from right to the next point of the ladder
+// -2, -4, -8, ... and its panels: as narrow as its largest wave number asks
+// (found on a grid of samples) and as the distance to t_1 allows.
+ContourIntegralExt::StretchPlan ContourIntegralExt::plan_stretch(Ext right) const {
+  const Ext left = right > -2 ? -2.0L : -exp2l(floorl(log2l(-right)) + 1);
+  const Ext length = right - left;
+  Ext kappa = 0;
+  for (int32_t i = 0; i <= wave_number_samples; ++i)
+    kappa = std::max(kappa, wave_number(right - length * i / wave_number_samples));
+  const Ext nearest = std::clamp(first_root_.re, left, right);
+  const Ext width = std::min(panel_phase / kappa, pole_clearance * abs(CExt{nearest, 0} - first_root_));
+  return {left, ceill(length / width)};
+}
+
 // Stretches of the real axis from segment_end_ to left, one from each point
-// of the ladder -2, -4, -8, ... to the next, so that any c_L of the ladder
-// is a stretch's end. A stretch's panels are as narrow as its largest wave
-// number asks (found on a grid of samples) and as the distance to t_1 allows.
-// False where the segment would pass segment_panel_limit before left.
+// of the ladder to the next, so that any c_L of the ladder is a stretch's
+// end. False, before any is made, where the segment would pass
+// segment_panel_limit before left.
 bool ContourIntegralExt::extend_segment(Ext left) {
+  Ext planned = segment_panels_;
+  for (Ext right = segment_end_; right > left && planned <= segment_panel_limit;) {
+    const StretchPlan plan = plan_stretch(right);
+    planned += plan.panels;
+    right = plan.left;
+  }
+  if (!(planned <= segment_panel_limit)) return false;
   while (segment_end_ > left) {
+    const StretchPlan plan = plan_stretch(segment_end_);
     Stretch s;
     s.right = segment_end_;
-    s.left = segment_end_ > -2 ? -2.0L : -exp2l(floorl(log2l(-segment_end_)) + 1);
-    const Ext length = s.right - s.left;
-    Ext kappa = 0;
-    for (int32_t i = 0; i <= wave_number_samples; ++i)
-      kappa = std::max(kappa, wave_number(s.right - length * i / wave_number_samples));
-    const Ext nearest = std::clamp(first_root_.re, s.left, s.right);
-    const Ext width = std::min(panel_phase / kappa, pole_clearance * abs(CExt{nearest, 0} - first_root_));
-    const Ext panels = ceill(length / width);
-    if (!(segment_panels_ + panels <= segment_panel_limit)) return false;
-    const auto count = static_cast<int32_t>(panels);
+    s.left = plan.left;
+    const auto count = static_cast<int32_t>(plan.panels);
     segment_panels_ += count;
-    s.half = length / (2 * count);
+    s.half = (s.right - s.left) / (2 * count);
     for (int32_t j = 0; j < count; ++j) {
       s.panels.push_back(panel({s.right - 2 * j * s.half, 0}, {s.right - 2 * (j + 1) * s.half, 0}));
       Ext size = 0, rounding = 0, rounding_per_x = 0;

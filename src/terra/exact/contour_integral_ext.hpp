@@ -31,13 +31,13 @@ namespace terra::exact {
 // on the real axis. The error estimate is the
 // Kronrod-Gauss difference of each panel (in the customary form
 // (200 |K - G|)^(3/2)), the rounding of every node value, and what the last
-// panel of a ray leaves out. A real axis that would need more panels than
-// the stated range asks by far (antennas of hundreds of km, frequencies of
-// thousands of MHz) gives no value, with the estimate no_digit_known.
+// panel of a ray leaves out. A real axis that would need more than its limit
+// of panels (steep short paths at the higher frequencies, antennas of
+// hundreds of km) gives no value, with the estimate no_digit_known.
 class ContourIntegralExt {
  public:
   // m = (k a/2)^(1/3) of the case bounds how far left c_L may go: to the
-  // reach of the steepest path of the theory's domain. A steeper path keeps
+  // reach of the steepest path of the stated range. A steeper path keeps
   // that c_L, and its error estimate says what that costs.
   ContourIntegralExt(const CExt& q, const CExt& first_root, Ext m);
   void set_heights(Ext y_upper, Ext y_lower);
@@ -80,9 +80,15 @@ class ContourIntegralExt {
     }
   };
 
+  struct StretchPlan {
+    Ext left = 0;    // the stretch's left end
+    Ext panels = 0;  // how many panels it needs
+  };
+
   Panel panel(const CExt& from, const CExt& to) const;
   void extend(Ray& ray);
   Ext wave_number(Ext t) const;
+  StretchPlan plan_stretch(Ext right) const;
   bool extend_segment(Ext left);
   Ray& left_ray(Ext x);
   Sums sum_panel(const Panel& p, Ext x) const;
