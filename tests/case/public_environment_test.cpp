@@ -16,6 +16,7 @@
 #include "terra/grounds.hpp"
 #include "terra/mixed_path.hpp"
 #include "terra/polarisation_names.hpp"
+#include "terra/stated_range.hpp"
 #include "terra/table_text.hpp"
 #include "terra/terra.hpp"
 
@@ -247,6 +248,14 @@ const PublicCall public_calls[] = {
        c.polarisation = Polarisation{3};
        std::string text;
        return Outcome{refusal<InvalidInput>([&] { append_report_header(text, "CASE", c); })};
+     }},
+    {"outside_stated_range",
+     [](Engine&) {
+       Case c;
+       c.freq_mhz = rounding_shows;
+       Outcome out;
+       for (const std::string& line : outside_stated_range(c, 0.7, 10000.1)) out.text += line + "\n";
+       return out;
      }},
     {"append_column_header",
      [](Engine&) {

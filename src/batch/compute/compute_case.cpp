@@ -8,6 +8,7 @@
 #include "batch/output/utf8_text.hpp"
 #include "batch/input/values.hpp"
 #include "terra/mixed_path.hpp"
+#include "terra/stated_range.hpp"
 
 namespace terra::batch {
 namespace {
@@ -37,20 +38,11 @@ struct DistanceSpan {
   }
 };
 
-// The stated range of the model: 0.03 to 30 MHz, heights to 20 km, paths
-// from 1 to 10 000 km; a case outside it is computed all the same.
+// The warnings of a case computed outside the stated range, from where it was given.
 std::vector<std::string> range_warnings(const Case& held, const DistanceSpan& distances, const std::string& origin) {
   std::vector<std::string> warnings;
-  auto warn = [&](const std::string& what, const char* stated) {
-    warnings.push_back(origin + ": warning: " + what + " is outside the stated range, " + stated +
-                       "; computed all the same");
-  };
-  if (held.freq_mhz < 0.03f || held.freq_mhz > 30.0f)
-    warn("frequency " + text(held.freq_mhz) + " MHz", "0.03 to 30 MHz");
-  if (held.h_upper_m > 20000.0f) warn("antenna height " + text(held.h_upper_m) + " m", "0 to 20 km");
-  if (!distances.nearest) return warnings;
-  if (*distances.nearest < 1.0f) warn("distance " + text(*distances.nearest) + " km", "1 to 10 000 km");
-  if (*distances.farthest > 10000.0f) warn("distance " + text(*distances.farthest) + " km", "1 to 10 000 km");
+  for (const std::string& line : outside_stated_range(held, distances.nearest, distances.farthest))
+    warnings.push_back(origin + ": warning: " + line);
   return warnings;
 }
 
