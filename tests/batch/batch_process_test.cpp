@@ -287,6 +287,20 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   EXPECT_EQ(files(), before);
 }
 
+TEST(BatchProcess, AnOutputNamedDashIsStandardOutput) {
+  Scratch scratch;
+  const ProcessResult plain = run_batch_process({"--dist", "1,1,5"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* option : {"-o", "--output"}) {
+    const ProcessResult dash = run_process({.shell_setup = "cd " + scratch.folder.string(),
+                                            .program = TERRA_BATCH_PATH,
+                                            .arguments = {"--dist", "1,1,5", option, "-"}});
+    EXPECT_EQ(dash.status, 0) << option << ": " << dash.err;
+    EXPECT_EQ(dash.out, plain.out) << option;
+    EXPECT_FALSE(fs::exists(scratch.folder / "-")) << option << " - creates no file";
+  }
+}
+
 // A link to a file replaces the file it names and stays a link; a replaced
 // file keeps its mode; a pipe (like a device) is written directly, never
 // replaced by a renamed file.

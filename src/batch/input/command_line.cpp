@@ -146,7 +146,7 @@ struct Parser {
         ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
                    "output file, written under a temporary name in its folder (or, for a link, in its target's "
-                   "folder) and renamed when complete (default: standard output)")
+                   "folder) and renamed when complete; - or none: standard output")
         ->type_name("FILE")
         ->check(CLI::Validator(
             [](const std::string& name) {
@@ -177,6 +177,7 @@ struct Parser {
                                                 : OutputFormat::csv;
     command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::standard;
     if (app.count("--jobs") > 0) command.jobs = *parse_jobs(jobs);
+    if (command.output_file == "-") command.output_file.clear();
   }
 };
 
