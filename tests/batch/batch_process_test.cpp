@@ -141,6 +141,28 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
   EXPECT_NE(result.out.find("\n\"  spaced  \",10,"), std::string::npos) << result.out;
 }
 
+// Comment and blank lines hold no case but count in line numbers; a short
+// line is refused, while an empty value takes the option's value.
+TEST(BatchProcess, SkipsCommentAndBlankLinesAndRefusesAShortLine) {
+  const std::string cases =
+      "# planned cases\n"
+      "id,freq,d_min,d_step,d_max\n"
+      "  # an indented comment\n"
+      "\n"
+      "short,1,10\n"
+      "defaults,,,,\n"
+      "#commented,1,10,10,10\n"
+      "last,1,10,10,20\n";
+  const ProcessResult result = run_batch_process({"-", "--freq", "2", "--dist", "5"}, cases);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "terra-batch: standard input line 5: 3 values, but the header names 5 columns\n");
+  EXPECT_EQ(count_lines(result.out), 1u + 1 + 2) << result.out;
+  const ProcessResult alone = run_batch_process({"--freq", "2", "--dist", "5", "--id", "defaults"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(result.out.find(alone.out.substr(alone.out.find('\n'))), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("commented"), std::string::npos) << result.out;
+}
+
 TEST(BatchProcess, RefusesAHeaderItCannotUse) {
   struct Header {
     const char* text;

@@ -99,6 +99,12 @@ void check_length(std::string_view line) {
     throw BadValue("a line may hold at most " + std::to_string(max_line_bytes) + " bytes, its line end not counted");
 }
 
+// Blank lines and comment lines, a # first after any blanks, hold no case.
+bool skipped(std::string_view line) {
+  const std::string_view text = trim(line);
+  return text.empty() || text.front() == '#';
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -142,7 +148,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
+    if (skipped(line)) continue;
     if (header_read) {
       lines_.push_back({line, line_number});
       continue;
@@ -187,7 +193,7 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   CaseRequest spec = base_;
   spec.label = std::to_string(line.number);
   spec.origin = std::move(at_line);
-  if (fields.size() > columns_.size())
+  if (fields.size() != columns_.size())
     entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
                            std::to_string(columns_.size()) + " columns");
   const std::size_t given = std::min(fields.size(), columns_.size());

@@ -68,8 +68,9 @@ std::string grounds_text() {
 const char* const footer_text =
     "A case file is CSV: a header line naming its columns from\n"
     "  id,freq,erp,pol,k,sigma,eps,ground,h_lower,h_upper,d_min,d_step,d_max\n"
-    "(any subset, any order), then one case a line; an empty or missing value takes the\n"
-    "option's value. sigma and eps are numbers; ground is a name. A field in double\n"
+    "(any subset, any order), then one case a line with as many values as the header;\n"
+    "an empty value takes the option's value. Blank lines and lines starting with # are\n"
+    "skipped. sigma and eps are numbers; ground is a name. A field in double\n"
     "quotes keeps its blanks. A line holds at most 65536 bytes (a longer one is a bad\n"
     "line); a case file that is not a regular file (a pipe, a device) at most 64 MiB.\n"
     "An identifier's bytes that are not UTF-8 become U+FFFD; its control characters are\n"
