@@ -39,9 +39,11 @@ struct Scratch {
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); }
 
 TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
+  const std::string k_rule =
+      "terra-batch: --k: expected a number or a ratio of two positive numbers such as 4/3, got ";
   struct Refusal {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   } refusals[] = {
       {{"--bogus"}, "--bogus"},
       {{"--freq"}, "--freq"},
@@ -75,6 +77,10 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--jobs", "1e1"}, "got \"1e1\"\n"},
       {{"--jobs", "+4"}, "got \"+4\"\n"},
       {{"--output", ""}, "terra-batch: --output: the output file name must not be empty"},
+      {{"--k", "4/"}, k_rule + "\"4/\"\n"},
+      {{"--k", "/3"}, k_rule + "\"/3\"\n"},
+      {{"--k", "4/0"}, k_rule + "\"4/0\"\n"},
+      {{"--k", "a/b"}, k_rule + "\"a/b\"\n"},
       {{"--format", "xml"}, "--format"},
       {{"no-such-file.csv"}, "terra-batch: cannot read no-such-file.csv: No such file or directory\n"},
   };
@@ -161,6 +167,18 @@ TEST(BatchProcess, SkipsCommentAndBlankLinesAndRefusesAShortLine) {
   ASSERT_EQ(alone.status, 0) << alone.err;
   EXPECT_NE(result.out.find(alone.out.substr(alone.out.find('\n'))), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("commented"), std::string::npos) << result.out;
+}
+
+// 4/3 is the k of 1.3333333, from the option and from a case file alike.
+TEST(BatchProcess, AKFactorMayBeARatio) {
+  const ProcessResult decimal = run_batch_process({"--k", "1.3333333", "--dist", "100"});
+  ASSERT_EQ(decimal.status, 0) << decimal.err;
+  const ProcessResult ratio = run_batch_process({"--k", "4/3", "--dist", "100"});
+  EXPECT_EQ(ratio.status, 0) << ratio.err;
+  EXPECT_EQ(ratio.out, decimal.out);
+  const ProcessResult column = run_batch_process({"-", "--dist", "100"}, "id,k\n1, 4/3 \n");
+  EXPECT_EQ(column.status, 0) << column.err;
+  EXPECT_EQ(column.out, decimal.out);
 }
 
 TEST(BatchProcess, RefusesAHeaderItCannotUse) {

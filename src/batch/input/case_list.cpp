@@ -23,6 +23,8 @@ void range_number(std::string_view text, Case&, DistanceRange& range) {
   range.*member = parse_number(text);
 }
 
+void k_factor(std::string_view text, Case& c, DistanceRange&) { c.k_factor = parse_k_factor(text); }
+
 void polarisation(std::string_view text, Case& c, DistanceRange&) { c.polarisation = parse_polarisation(text); }
 
 void ground(std::string_view text, Case& c, DistanceRange&) {
@@ -34,7 +36,7 @@ void ground(std::string_view text, Case& c, DistanceRange&) {
 // How each value of a case is read, by its column name.
 const std::map<std::string_view, ValueReader> column_readers{
     {"freq", case_number<&Case::freq_mhz>},     {"erp", case_number<&Case::erp_kw>},
-    {"pol", polarisation},                      {"k", case_number<&Case::k_factor>},
+    {"pol", polarisation},                      {"k", k_factor},
     {"sigma", case_number<&Case::sigma_sm>},    {"eps", case_number<&Case::eps_r>},
     {"ground", ground},                         {"h_lower", case_number<&Case::h_lower_m>},
     {"h_upper", case_number<&Case::h_upper_m>}, {"d_min", range_number<&DistanceRange::first_km>},
