@@ -196,7 +196,8 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   spec.label = std::to_string(line.number);
   spec.origin = std::move(at_line);
   if (fields.size() != columns_.size())
-    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
+    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " value" : " values") + ", but the header names " +
                            std::to_string(columns_.size()) + " columns");
   const std::size_t given = std::min(fields.size(), columns_.size());
   const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();
