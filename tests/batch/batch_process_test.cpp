@@ -39,9 +39,11 @@ struct Scratch {
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); }
 
 TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
+  const std::string k_rule =
+      "terra-batch: --k: expected a number or a ratio of two positive numbers such as 4/3, got ";
   struct Refusal {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   } refusals[] = {
       {{"--bogus"}, "--bogus"},
       {{"--freq"}, "--freq"},
@@ -75,6 +77,10 @@ TEST(BatchProcess, RefusesBadOptionsNamingTheOptionTheValueAndTheRule) {
       {{"--jobs", "1e1"}, "got \"1e1\"\n"},
       {{"--jobs", "+4"}, "got \"+4\"\n"},
       {{"--output", ""}, "terra-batch: --output: the output file name must not be empty"},
+      {{"--k", "4/"}, k_rule + "\"4/\"\n"},
+      {{"--k", "/3"}, k_rule + "\"/3\"\n"},
+      {{"--k", "4/0"}, k_rule + "\"4/0\"\n"},
+      {{"--k", "a/b"}, k_rule + "\"a/b\"\n"},
       {{"--format", "xml"}, "--format"},
       {{"no-such-file.csv"}, "terra-batch: cannot read no-such-file.csv: No such file or directory\n"},
   };
@@ -139,6 +145,40 @@ TEST(BatchProcess, ReportsEveryBadLineOfAFileAndComputesTheGoodOnes) {
   EXPECT_NE(result.out.find("\n\"quoted, id\",10,"), std::string::npos) << result.out;
   // The blanks inside the quotes are the identifier's, those outside are not.
   EXPECT_NE(result.out.find("\n\"  spaced  \",10,"), std::string::npos) << result.out;
+}
+
+// Comment and blank lines hold no case but count in line numbers; a short
+// line is refused, while an empty value takes the option's value.
+TEST(BatchProcess, SkipsCommentAndBlankLinesAndRefusesAShortLine) {
+  const std::string cases =
+      "# planned cases\n"
+      "id,freq,d_min,d_step,d_max\n"
+      "  # an indented comment\n"
+      "\n"
+      "short,1,10\n"
+      "defaults,,,,\n"
+      "#commented,1,10,10,10\n"
+      "last,1,10,10,20\n";
+  const ProcessResult result = run_batch_process({"-", "--freq", "2", "--dist", "5"}, cases);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "terra-batch: standard input line 5: 3 values, but the header names 5 columns\n");
+  EXPECT_EQ(count_lines(result.out), 1u + 1 + 2) << result.out;
+  const ProcessResult alone = run_batch_process({"--freq", "2", "--dist", "5", "--id", "defaults"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(result.out.find(alone.out.substr(alone.out.find('\n'))), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("commented"), std::string::npos) << result.out;
+}
+
+// 4/3 is the k of 1.3333333, from the option and from a case file alike.
+TEST(BatchProcess, AKFactorMayBeARatio) {
+  const ProcessResult decimal = run_batch_process({"--k", "1.3333333", "--dist", "100"});
+  ASSERT_EQ(decimal.status, 0) << decimal.err;
+  const ProcessResult ratio = run_batch_process({"--k", "4/3", "--dist", "100"});
+  EXPECT_EQ(ratio.status, 0) << ratio.err;
+  EXPECT_EQ(ratio.out, decimal.out);
+  const ProcessResult column = run_batch_process({"-", "--dist", "100"}, "id,k\n1, 4/3 \n");
+  EXPECT_EQ(column.status, 0) << column.err;
+  EXPECT_EQ(column.out, decimal.out);
 }
 
 TEST(BatchProcess, RefusesAHeaderItCannotUse) {
@@ -285,6 +325,20 @@ TEST(BatchProcess, AnOutputFileAppearsOnlyWhenComplete) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(count_lines(file_contents(file.string())), 101u);
   EXPECT_EQ(files(), before);
+}
+
+TEST(BatchProcess, AnOutputNamedDashIsStandardOutput) {
+  Scratch scratch;
+  const ProcessResult plain = run_batch_process({"--dist", "1,1,5"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* option : {"-o", "--output"}) {
+    const ProcessResult dash = run_process({.shell_setup = "cd " + scratch.folder.string(),
+                                            .program = TERRA_BATCH_PATH,
+                                            .arguments = {"--dist", "1,1,5", option, "-"}});
+    EXPECT_EQ(dash.status, 0) << option << ": " << dash.err;
+    EXPECT_EQ(dash.out, plain.out) << option;
+    EXPECT_FALSE(fs::exists(scratch.folder / "-")) << option << " - creates no file";
+  }
 }
 
 // A link to a file replaces the file it names and stays a link; a replaced

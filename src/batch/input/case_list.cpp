@@ -23,6 +23,8 @@ void range_number(std::string_view text, Case&, DistanceRange& range) {
   range.*member = parse_number(text);
 }
 
+void k_factor(std::string_view text, Case& c, DistanceRange&) { c.k_factor = parse_k_factor(text); }
+
 void polarisation(std::string_view text, Case& c, DistanceRange&) { c.polarisation = parse_polarisation(text); }
 
 void ground(std::string_view text, Case& c, DistanceRange&) {
@@ -34,7 +36,7 @@ void ground(std::string_view text, Case& c, DistanceRange&) {
 // How each value of a case is read, by its column name.
 const std::map<std::string_view, ValueReader> column_readers{
     {"freq", case_number<&Case::freq_mhz>},     {"erp", case_number<&Case::erp_kw>},
-    {"pol", polarisation},                      {"k", case_number<&Case::k_factor>},
+    {"pol", polarisation},                      {"k", k_factor},
     {"sigma", case_number<&Case::sigma_sm>},    {"eps", case_number<&Case::eps_r>},
     {"ground", ground},                         {"h_lower", case_number<&Case::h_lower_m>},
     {"h_upper", case_number<&Case::h_upper_m>}, {"d_min", range_number<&DistanceRange::first_km>},
@@ -99,6 +101,12 @@ void check_length(std::string_view line) {
     throw BadValue("a line may hold at most " + std::to_string(max_line_bytes) + " bytes, its line end not counted");
 }
 
+// Blank lines and comment lines, a # first after any blanks, hold no case.
+bool skipped(std::string_view line) {
+  const std::string_view text = trim(line);
+  return text.empty() || text.front() == '#';
+}
+
 }  // namespace
 
 CaseEntry options_case(const Command& command) {
@@ -142,7 +150,7 @@ CaseLines::CaseLines(std::string_view text, std::string name, CaseRequest base)
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
+    if (skipped(line)) continue;
     if (header_read) {
       lines_.push_back({line, line_number});
       continue;
@@ -187,8 +195,9 @@ CaseEntry CaseLines::entry(std::size_t i) const {
   CaseRequest spec = base_;
   spec.label = std::to_string(line.number);
   spec.origin = std::move(at_line);
-  if (fields.size() > columns_.size())
-    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) + " values, but the header names " +
+  if (fields.size() != columns_.size())
+    entry.errors.push_back(spec.origin + ": " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " value" : " values") + ", but the header names " +
                            std::to_string(columns_.size()) + " columns");
   const std::size_t given = std::min(fields.size(), columns_.size());
   const bool ground_named = ground_column_ < given && !trim(fields[ground_column_]).empty();

@@ -24,10 +24,10 @@ CaseEntry options_case(const Command& command);
 using ValueReader = void (*)(std::string_view text, Case&, DistanceRange&);
 
 // The cases of a CSV text (a UTF-8 byte-order mark at its start ignored), one
-// for each line after the header (blank lines skipped), each line read into
-// its case only when asked for, so that the threads that compute the cases
-// read their lines too. A line's empty or missing values take the base
-// case's. A header that cannot be used gives its messages and no lines. The
+// for each line after the header (blank and # comment lines skipped), each
+// line read into its case only when asked for, so that the threads that
+// compute the cases read their lines too. A line's empty values take the base
+// case's; a line of more or fewer values than the header is a bad line. A header that cannot be used gives its messages and no lines. The
 // text must outlive the object.
 class CaseLines {
  public:

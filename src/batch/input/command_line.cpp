@@ -40,7 +40,7 @@ std::vector<CaseOption> case_option_table() {
       {"--erp", "KW", shortest(start.erp_kw), "effective radiated power in kW"},
       {"--pol", "POL", std::string(polarisation_name(start.polarisation)),
        "polarisation: vertical, horizontal, v, h, 1 or 2"},
-      {"--k", "RATIO", shortest(start.k_factor), "effective earth radius / true earth radius"},
+      {"--k", "RATIO", shortest(start.k_factor), "effective earth radius / true earth radius, or a ratio like 4/3"},
       {"--ground", "NAME", "", "named ground (below), in place of --sigma and --eps"},
       {"--sigma", "S/M", shortest(start.sigma_sm), "ground conductivity in S/m"},
       {"--eps", "RATIO", shortest(start.eps_r), "ground relative permittivity"},
@@ -68,10 +68,12 @@ std::string grounds_text() {
 const char* const footer_text =
     "A case file is CSV: a header line naming its columns from\n"
     "  id,freq,erp,pol,k,sigma,eps,ground,h_lower,h_upper,d_min,d_step,d_max\n"
-    "(any subset, any order), then one case a line; an empty or missing value takes the\n"
-    "option's value. sigma and eps are numbers; ground is a name. A field in double\n"
-    "quotes keeps its blanks. A line holds at most 65536 bytes (a longer one is a bad\n"
-    "line); a case file that is not a regular file (a pipe, a device) at most 64 MiB.\n"
+    "(any subset, any order), then one case a line with as many values as the header;\n"
+    "an empty value takes the option's value. Blank lines and lines starting with # are\n"
+    "skipped. k, as --k, takes a number or a ratio such as 4/3; sigma and eps are\n"
+    "numbers; ground is a name. A field in double quotes keeps its blanks. A line holds\n"
+    "at most 65536 bytes (a longer one is a bad line); a case file that is not a regular\n"
+    "file (a pipe, a device) at most 64 MiB.\n"
     "An identifier's bytes that are not UTF-8 become U+FFFD; its control characters are\n"
     "\\u escapes in JSON and U+FFFD in CSV, in the table and on standard error.\n"
     "\n"
@@ -146,7 +148,7 @@ struct Parser {
         ->capture_default_str();
     app.add_option("--output,-o", command.output_file,
                    "output file, written under a temporary name in its folder (or, for a link, in its target's "
-                   "folder) and renamed when complete (default: standard output)")
+                   "folder) and renamed when complete; - or none: standard output")
         ->type_name("FILE")
         ->check(CLI::Validator(
             [](const std::string& name) {
@@ -177,6 +179,7 @@ struct Parser {
                                                 : OutputFormat::csv;
     command.layout.accuracy = accuracy == "exact" ? Accuracy::exact : Accuracy::standard;
     if (app.count("--jobs") > 0) command.jobs = *parse_jobs(jobs);
+    if (command.output_file == "-") command.output_file.clear();
   }
 };
 

@@ -46,6 +46,23 @@ double parse_number(std::string_view text) {
   return value;
 }
 
+double parse_k_factor(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return parse_number(text);
+  const auto positive = [&](std::string_view part) {
+    double value = 0;
+    try {
+      value = parse_number(part);
+    } catch (const BadValue&) {
+    }
+    if (!(value > 0))
+      throw BadValue("expected a number or a ratio of two positive numbers such as 4/3, got " + quoted(text));
+    return value;
+  };
+  const double numerator = positive(text.substr(0, slash));
+  return numerator / positive(text.substr(slash + 1));
+}
+
 Polarisation parse_polarisation(std::string_view text) {
   if (const auto polarisation = find_polarisation(trim(text))) return *polarisation;
   throw BadValue(unknown_polarisation(visible(text)).what());

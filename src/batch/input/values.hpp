@@ -25,6 +25,9 @@ std::string quoted(std::string_view text);
 // (blanks around it allowed).
 double parse_number(std::string_view text);
 
+// A k factor: a number, or a ratio of two positive numbers such as 4/3.
+double parse_k_factor(std::string_view text);
+
 // vertical, horizontal, v, h (any case), 1 or 2.
 Polarisation parse_polarisation(std::string_view text);
 
